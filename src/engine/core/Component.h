@@ -1,0 +1,80 @@
+#pragma once
+#include <string_view>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Scene;
+class Collider;
+struct Collision;
+struct PointerEventData;
+
+// A part of a game object's behaviour. The object owns it; the scene calls its
+// lifecycle in the order Awake -> OnEnable -> Start -> Update/LateUpdate per frame,
+// FixedUpdate per physics step -> OnDisable -> OnDestroy.
+//
+// Overrides of Update, LateUpdate and FixedUpdate must be public: the scene only
+// calls them on classes that override them, and it checks that at compile time.
+class Component : public Object {
+ public:
+  ~Component() override = default;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  Scene& scene() const;
+
+  // Disabling stops the per-frame calls and sends OnDisable; routines keep running.
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  bool isActiveAndEnabled() const;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // Physics messages, sent to every component of the collider's object and of its body's object.
+  virtual void OnTriggerEnter(Collider& other) {}
+  virtual void OnTriggerStay(Collider& other) {}
+  virtual void OnTriggerExit(Collider& other) {}
+  virtual void OnCollisionEnter(const Collision& collision) {}
+  virtual void OnCollisionStay(const Collision& collision) {}
+  virtual void OnCollisionExit(const Collision& collision) {}
+
+  // Pointer messages from the UI event system, sent to the element's components.
+  virtual void OnPointerDown(const PointerEventData& data) {}
+  virtual void OnPointerUp(const PointerEventData& data) {}
+  virtual void OnPointerClick(const PointerEventData& data) {}
+
+  // Named calls (animation events, delayed calls, messages). Return true when handled.
+  virtual bool OnMessage(std::string_view name) { return false; }
+
+  // Stops every routine and delayed call this component started (Behaviour overrides).
+  virtual void StopAllCoroutines() {}
+
+  bool awakened() const { return awakened_; }
+  bool started() const { return started_; }
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awakened_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool destroyed_ = false;
+  // Which per-frame calls the class overrides, and its slots in the scene's lists.
+  bool wantsUpdate_ = false, wantsLateUpdate_ = false, wantsFixedUpdate_ = false;
+  int updateSlot_ = -1, lateUpdateSlot_ = -1, fixedUpdateSlot_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+// Position, rotation and scale of a game object relative to its parent, with the
+// ordered list of its children. World values are computed from the parent chain
+// on demand; hierarchies in this game are shallow.
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : gameObject_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return *gameObject_; }
+
+  // Hierarchy
+  Transform* parent() const { return parent_; }
+  // Keeps the world pose when worldPositionStays, else keeps the local values.
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;  // null when out of range
+  const std::vector<Transform*>& children() const { return children_; }
+  int GetSiblingIndex() const;
+  bool IsChildOf(const Transform& other) const;  // true for itself too
+  Transform* root();
+  Transform* Find(std::string_view childName) const;  // direct children only
+
+  // Local values
+  Vector3 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vector3 p) { localPosition_ = p; }
+  Quaternion localRotation() const { return localRotation_; }
+  void setLocalRotation(Quaternion q) { localRotation_ = glm::normalize(q); }
+  Vector3 localScale() const { return localScale_; }
+  void setLocalScale(Vector3 s) { localScale_ = s; }
+  Vector3 localEulerAngles() const { return EulerAngles(localRotation_); }
+  void setLocalEulerAngles(Vector3 degrees) { localRotation_ = Euler(degrees); }
+
+  // World values
+  Vector3 position() const;
+  void setPosition(Vector3 p);
+  Quaternion rotation() const;
+  void setRotation(Quaternion q);
+  void SetPositionAndRotation(Vector3 p, Quaternion q);
+  Vector3 eulerAngles() const { return EulerAngles(rotation()); }
+  void setEulerAngles(Vector3 degrees) { setRotation(Euler(degrees)); }
+  Vector3 lossyScale() const;
+
+  Vector3 forward() const { return rotation() * Vec3::forward; }
+  Vector3 right() const { return rotation() * Vec3::right; }
+  Vector3 up() const { return rotation() * Vec3::up; }
+
+  // Conversions between this transform's local space and the world.
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+  Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+  Vector3 InverseTransformDirection(Vector3 world) const { return glm::inverse(rotation()) * world; }
+  Matrix4 localToWorldMatrix() const;
+
+  void Translate(Vector3 delta, bool relativeToSelf = true);
+  void Rotate(Vector3 eulerDegrees, bool relativeToSelf = true);
+  // Turns +z toward the target point.
+  void LookAt(Vector3 worldTarget, Vector3 worldUp = Vec3::up);
+  void LookAt(const Transform& target, Vector3 worldUp = Vec3::up) { LookAt(target.position(), worldUp); }
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  void DetachFromParent();
+
+  GameObject* gameObject_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vector3 localPosition_{0.0f};
+  Quaternion localRotation_{1, 0, 0, 0};
+  Vector3 localScale_{1.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,171 @@
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+class Recorder : public Behaviour {
+ public:
+  std::string id = "r";
+  int configuredBeforeStart = -1;
+  int configured = 0;
+  void Awake() override { g_log.push_back(id + ".Awake"); }
+  void OnEnable() override { g_log.push_back(id + ".OnEnable"); }
+  void Start() override {
+    configuredBeforeStart = configured;
+    g_log.push_back(id + ".Start");
+  }
+  void Update() override { g_log.push_back(id + ".Update"); }
+  void LateUpdate() override { g_log.push_back(id + ".LateUpdate"); }
+  void FixedUpdate() override { g_log.push_back(id + ".FixedUpdate"); }
+  void OnDisable() override { g_log.push_back(id + ".OnDisable"); }
+  void OnDestroy() override { g_log.push_back(id + ".OnDestroy"); }
+};
+
+class LifecycleTest : public testing_support::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    g_log.clear();
+  }
+};
+
+TEST_F(LifecycleTest, InstantiateAwakensBeforeReturningAndStartsNextFrame) {
+  Template t{"unit", {}, {1, 0, 0, 0}, {1, 1, 1}, [](GameObject& go) { go.AddComponent<Recorder>(); }};
+  GameObject& go = scene().Instantiate(t, Vector3(1, 2, 3), Identity());
+  EXPECT_EQ(g_log, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+  EXPECT_EQ(go.transform().position(), Vector3(1, 2, 3));
+  go.GetComponent<Recorder>()->configured = 7;  // the caller configures between Awake and Start
+  Step();
+  EXPECT_EQ(go.GetComponent<Recorder>()->configuredBeforeStart, 7);
+  // Fixed step 0.02 s is longer than a 1/60 s frame, so the first frame has no physics step.
+  EXPECT_EQ(g_log, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+  Step();
+  EXPECT_EQ(g_log[5], "r.FixedUpdate");
+}
+
+TEST_F(LifecycleTest, BuildWiresWholeTreeBeforeAnyAwake) {
+  Template t{"tree", {}, {1, 0, 0, 0}, {1, 1, 1}, [](GameObject& go) {
+               go.AddComponent<Recorder>().id = "root";
+               GameObject& child = go.scene().CreateGameObject("child", &go.transform());
+               child.AddComponent<Recorder>().id = "child";
+               g_log.push_back("built");
+             }};
+  scene().Instantiate(t);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"built", "root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectAwakensOnFirstActivation) {
+  GameObject& go = scene().CreateGameObject("off");
+  go.SetActive(false);
+  go.AddComponent<Recorder>();
+  Step();
+  EXPECT_TRUE(g_log.empty());
+  go.SetActive(true);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+  Step();
+  EXPECT_EQ(g_log[2], "r.Start");
+}
+
+TEST_F(LifecycleTest, DisabledComponentSkipsFrameCallsAndWaitsToStart) {
+  GameObject& go = scene().CreateGameObject("a");
+  auto& r = go.AddComponent<Recorder>();
+  r.setEnabled(false);
+  Step(3);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.OnDisable"}));
+  r.setEnabled(true);
+  Step();
+  EXPECT_EQ(g_log.back(), "r.LateUpdate");
+  EXPECT_NE(std::find(g_log.begin(), g_log.end(), "r.Start"), g_log.end());
+}
+
+TEST_F(LifecycleTest, DeactivatingParentDisablesChildren) {
+  GameObject& parent = scene().CreateGameObject("p");
+  GameObject& child = scene().CreateGameObject("c", &parent.transform());
+  child.AddComponent<Recorder>();
+  Step();
+  g_log.clear();
+  parent.SetActive(false);
+  EXPECT_FALSE(child.activeInHierarchy());
+  EXPECT_TRUE(child.activeSelf());
+  Step();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"r.OnDisable"}));
+  parent.SetActive(true);
+  EXPECT_EQ(g_log.back(), "r.OnEnable");
+}
+
+TEST_F(LifecycleTest, DestroyWithDelayRemovesAtEndOfDueFrameAndEmptiesRefs) {
+  GameObject& go = scene().CreateGameObject("doomed");
+  GameObject& child = scene().CreateGameObject("child", &go.transform());
+  Recorder& r = child.AddComponent<Recorder>();
+  Ref<GameObject> ref(&go);
+  Ref<Recorder> childRef(&r);
+  scene().Destroy(go, 0.5f);
+  Step(29);  // 29/60 s < 0.5 s
+  EXPECT_TRUE(ref);
+  Step();
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(childRef);
+  EXPECT_EQ(childRef.get(), nullptr);
+  EXPECT_EQ(g_log.back(), "r.OnDestroy");
+  EXPECT_EQ(scene().objectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, RefsToRecycledSlotsStayEmpty) {
+  Ref<GameObject> old(&scene().CreateGameObject("a"));
+  scene().Destroy(*old.get());
+  Step();
+  GameObject& fresh = scene().CreateGameObject("b");  // may reuse the registry slot
+  EXPECT_FALSE(old);
+  EXPECT_TRUE(Ref<GameObject>(&fresh));
+}
+
+TEST_F(LifecycleTest, LookupsFollowHierarchyOrderAndSkipInactive) {
+  GameObject& a = scene().CreateGameObject("a");
+  GameObject& b = scene().CreateGameObject("b");
+  GameObject& a1 = scene().CreateGameObject("a1", &a.transform());
+  a1.setTag("Soldier");
+  b.setTag("Soldier");
+  b.AddComponent<Recorder>().id = "b";
+  a1.AddComponent<Recorder>().id = "a1";
+  EXPECT_EQ(scene().FindObjectOfType<Recorder>()->id, "a1");
+  EXPECT_EQ(scene().FindGameObjectsWithTag("Soldier"), (std::vector<GameObject*>{&a1, &b}));
+  a.SetActive(false);
+  EXPECT_EQ(scene().FindObjectOfType<Recorder>()->id, "b");
+  EXPECT_EQ(scene().FindObjectsOfType<Recorder>(true).size(), 2u);
+  EXPECT_EQ(scene().FindWithTag("Soldier"), &b);
+  EXPECT_EQ(a1.GetComponentInParent<Recorder>(), a1.GetComponent<Recorder>());
+}
+
+class Switcher : public Behaviour {
+ public:
+  void Update() override {
+    if (Time::frameCount() == 2) SceneManager::LoadScene(1);
+    g_log.push_back("old.Update");
+  }
+  void LateUpdate() override { g_log.push_back("old.LateUpdate"); }
+  void OnDestroy() override { g_log.push_back("old.OnDestroy"); }
+};
+
+TEST_F(LifecycleTest, SceneSwitchHappensAtEndOfFrameAfterOldSceneIsDestroyed) {
+  SceneManager::Register(1, "next", [](Scene& s) {
+    g_log.push_back("new.build");
+    s.CreateGameObject("n").AddComponent<Recorder>().id = "new";
+  });
+  scene().CreateGameObject("s").AddComponent<Switcher>();
+  Step(2);
+  EXPECT_EQ(scene().buildIndex(), 1);
+  std::vector<std::string> tail(g_log.end() - 6, g_log.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"old.Update", "old.LateUpdate", "old.OnDestroy", "new.build",
+                                           "new.Awake", "new.OnEnable"}));
+}
+
+}  // namespace

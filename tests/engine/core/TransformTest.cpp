@@ -1,0 +1,54 @@
+#include "engine/core/GameObject.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class TransformTest : public testing_support::EngineFixture {};
+
+void ExpectNear(Vector3 a, Vector3 b) { EXPECT_LT(glm::length(a - b), 1e-4f) << a.x << "," << a.y << "," << a.z; }
+
+TEST_F(TransformTest, ChildFollowsParentPoseAndConvertsPoints) {
+  GameObject& p = scene().CreateGameObject("p");
+  p.transform().SetPositionAndRotation(Vector3(10, 0, 0), Euler(0, 90, 0));
+  p.transform().setLocalScale(Vector3(2));
+  GameObject& c = scene().CreateGameObject("c", &p.transform());
+  c.transform().setLocalPosition(Vector3(0, 0, 1));
+  ExpectNear(c.transform().position(), Vector3(12, 0, 0));
+  ExpectNear(p.transform().InverseTransformPoint(Vector3(12, 0, 0)), Vector3(0, 0, 1));
+  ExpectNear(c.transform().forward(), Vec3::right);
+  c.transform().setPosition(Vector3(10, 4, 0));
+  ExpectNear(c.transform().localPosition(), Vector3(0, 2, 0));
+}
+
+TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalValues) {
+  GameObject& p = scene().CreateGameObject("p");
+  p.transform().setPosition(Vector3(5, 0, 5));
+  GameObject& a = scene().CreateGameObject("a");
+  a.transform().setPosition(Vector3(1, 1, 1));
+  a.transform().SetParent(&p.transform(), true);
+  ExpectNear(a.transform().position(), Vector3(1, 1, 1));
+  ExpectNear(a.transform().localPosition(), Vector3(-4, 1, -4));
+  GameObject& b = scene().CreateGameObject("b");
+  b.transform().setPosition(Vector3(1, 1, 1));
+  b.transform().SetParent(&p.transform(), false);
+  ExpectNear(b.transform().position(), Vector3(6, 1, 6));
+  EXPECT_EQ(p.transform().GetChild(1), &b.transform());
+  EXPECT_EQ(b.transform().GetSiblingIndex(), 1);
+  b.transform().SetParent(nullptr);
+  EXPECT_EQ(scene().roots().back(), &b);
+  EXPECT_EQ(p.transform().childCount(), 1);
+}
+
+TEST_F(TransformTest, LookAtTurnsForwardToTarget) {
+  GameObject& a = scene().CreateGameObject("a");
+  a.transform().setPosition(Vector3(0, 0, -7));
+  a.transform().LookAt(Vector3(0, 0, 10));
+  ExpectNear(a.transform().forward(), Vec3::forward);
+  a.transform().LookAt(Vector3(-5, 0, -7));
+  ExpectNear(a.transform().forward(), Vec3::left);
+  EXPECT_NEAR(a.transform().eulerAngles().y, 270.0f, 1e-3f);
+}
+
+}  // namespace
