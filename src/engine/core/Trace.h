@@ -1,0 +1,41 @@
+#pragma once
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The battle trace: one JSON object per line, written as things happen, each with
+// the battle clock `t` and the event name `ev`. Off unless a file is opened, and then
+// an emit is one formatted line; when off, Enabled() is a single load.
+class Trace {
+ public:
+  struct Field {
+    Field(std::string_view k, std::string_view v) : key(k), text(v), kind(Kind::String) {}
+    Field(std::string_view k, const char* v) : key(k), text(v), kind(Kind::String) {}
+    Field(std::string_view k, int v) : key(k), number(v), kind(Kind::Int) {}
+    Field(std::string_view k, bool v) : key(k), number(v ? 1 : 0), kind(Kind::Bool) {}
+    Field(std::string_view k, double v) : key(k), real(v), kind(Kind::Real) {}
+    Field(std::string_view k, float v) : Field(k, static_cast<double>(v)) {}
+    enum class Kind { String, Int, Bool, Real };
+    std::string_view key;
+    std::string_view text;
+    long long number = 0;
+    double real = 0.0;
+    Kind kind;
+  };
+
+  static bool Enabled() { return file_ != nullptr; }
+  // Opens (truncates) the file; returns false with `error` set when it cannot.
+  static bool Open(const std::string& path, std::string* error);
+  static void Close();
+  // The battle clock read for `t`; null reads 0.
+  static void SetClock(const float* clock) { clock_ = clock; }
+  static void Emit(std::string_view event, std::initializer_list<Field> fields = {});
+
+ private:
+  static inline void* file_ = nullptr;
+  static inline const float* clock_ = nullptr;
+};
+
+}  // namespace engine
