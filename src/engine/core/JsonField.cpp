@@ -45,6 +45,9 @@ JsonField JsonField::operator[](std::string_view key) const {
 
 JsonField JsonField::At(size_t index) const {
   ExpectArray();
+  if (index >= value_->size())
+    JsonField(*value_, *file_, fmt::format("{}[{}]", path_, index))
+        .Fail(fmt::format("missing (the array has {} items)", value_->size()));
   return JsonField((*value_)[index], *file_, fmt::format("{}[{}]", path_, index));
 }
 
@@ -74,7 +77,9 @@ float JsonField::Number() const {
 
 int JsonField::Integer() const {
   if (!value_->is_number_integer()) Fail("expected a whole number");
-  return value_->get<int>();
+  long long v = value_->get<long long>();
+  if (v < INT32_MIN || v > INT32_MAX) Fail("expected a whole number that fits in 32 bits");
+  return static_cast<int>(v);
 }
 
 bool JsonField::Boolean() const {
@@ -85,6 +90,59 @@ bool JsonField::Boolean() const {
 std::string JsonField::String() const {
   if (!value_->is_string()) Fail("expected a string");
   return value_->get<std::string>();
+}
+
+Vector3 JsonField::Vec3() const {
+  if (!value_->is_array() || value_->size() != 3) Fail("expected [x, y, z]");
+  return {At(0).Number(), At(1).Number(), At(2).Number()};
+}
+
+Vector2 JsonField::Vec2() const {
+  if (!value_->is_array() || value_->size() != 2) Fail("expected [x, y]");
+  return {At(0).Number(), At(1).Number()};
+}
+
+namespace {
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+constexpr const char* kColourForm = "expected \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b] / [r, g, b, a] in 0..1";
+}  // namespace
+
+Vector4 JsonField::Colour() const {
+  Vector4 c(1.0f);
+  if (value_->is_string()) {
+    std::string s = String();
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') Fail(kColourForm);
+    for (size_t i = 1; i + 1 < s.size(); i += 2) {
+      int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
+      if (hi < 0 || lo < 0) Fail(kColourForm);
+      c[static_cast<int>(i / 2)] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    return c;
+  }
+  if (!value_->is_array() || (value_->size() != 3 && value_->size() != 4)) Fail(kColourForm);
+  for (size_t i = 0; i < value_->size(); ++i) {
+    float v = At(i).Number();
+    if (v < 0.0f || v > 1.0f) At(i).Fail("must lie within 0..1");
+    c[static_cast<int>(i)] = v;
+  }
+  return c;
+}
+
+std::vector<int> JsonField::IntegerList() const {
+  std::vector<int> out;
+  for (size_t i = 0; i < Size(); ++i) out.push_back(At(i).Integer());
+  return out;
+}
+
+std::vector<float> JsonField::NumberList() const {
+  std::vector<float> out;
+  for (size_t i = 0; i < Size(); ++i) out.push_back(At(i).Number());
+  return out;
 }
 
 void JsonField::ExpectObject() const {

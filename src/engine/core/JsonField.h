@@ -4,8 +4,11 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/math/Math.h"
 
 namespace engine {
 
@@ -41,6 +44,13 @@ class JsonField {
   int Integer() const;
   bool Boolean() const;
   std::string String() const;
+  // [x, y, z] and [x, y].
+  Vector3 Vec3() const;
+  Vector2 Vec2() const;
+  // "#RRGGBB", "#RRGGBBAA", or 3 or 4 numbers in 0..1.
+  Vector4 Colour() const;
+  std::vector<int> IntegerList() const;
+  std::vector<float> NumberList() const;
   void ExpectObject() const;
   void ExpectArray() const;
 
@@ -50,6 +60,7 @@ class JsonField {
   std::string String(std::string_view key, std::string fallback) const {
     return Has(key) ? (*this)[key].String() : fallback;
   }
+  Vector3 Vec3(std::string_view key, Vector3 fallback) const { return Has(key) ? (*this)[key].Vec3() : fallback; }
 
  private:
   const nlohmann::json* value_;

@@ -22,9 +22,8 @@ class Ref {
   explicit operator bool() const { return get() != nullptr; }
   operator T*() const { return get(); }
 
+  // Comparing with a pointer (or null) goes through the conversion above.
   bool operator==(const Ref& o) const { return get() == o.get(); }
-  bool operator==(const T* p) const { return get() == p; }
-  bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
  private:
   T* ptr_ = nullptr;

@@ -1,7 +1,6 @@
 #include "engine/render/MaterialLibrary.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 
 #include <fmt/format.h>
@@ -23,37 +22,6 @@ const Material& Missing() {
   return m;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-constexpr const char* kColourForm = "expected \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b] / [r, g, b, a] in 0..1";
-
-// "#RRGGBB", "#RRGGBBAA", or 3 or 4 numbers in 0..1.
-Vector4 ReadColour(const JsonField& f) {
-  Vector4 c(1.0f);
-  if (f.json().is_string()) {
-    std::string s = f.String();
-    if (s.size() != 7 && s.size() != 9) f.Fail(kColourForm);
-    if (s[0] != '#') f.Fail(kColourForm);
-    for (size_t i = 0; i + 1 < s.size(); i += 2) {
-      int hi = HexDigit(s[i + 1]), lo = i + 2 < s.size() ? HexDigit(s[i + 2]) : -1;
-      if (hi < 0 || lo < 0) f.Fail(kColourForm);
-      c[static_cast<int>(i / 2)] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    return c;
-  }
-  if (!f.json().is_array() || (f.Size() != 3 && f.Size() != 4)) f.Fail(kColourForm);
-  for (size_t i = 0; i < f.Size(); ++i) {
-    float v = f.At(i).Number();
-    if (v < 0.0f || v > 1.0f) f.At(i).Fail("must lie within 0..1");
-    c[static_cast<int>(i)] = v;
-  }
-  return c;
-}
 }  // namespace
 
 class MaterialLibraryReader {
@@ -71,8 +39,8 @@ class MaterialLibraryReader {
       mat.name = m["name"].String();
       if (mat.name.empty()) m["name"].Fail("must not be empty");
       if (lib->Find(mat.name)) m["name"].Fail(fmt::format("a second material named \"{}\"", mat.name));
-      mat.color = ReadColour(m["color"]);
-      if (m.Has("emission")) mat.emission = Vector3(ReadColour(m["emission"]));
+      mat.color = m["color"].Colour();
+      if (m.Has("emission")) mat.emission = Vector3(m["emission"].Colour());
       mat.unlit = m.Boolean("unlit", false);
       mat.transparent = m.Boolean("transparent", false);
       if (mat.color.w < 1.0f && !mat.transparent)
