@@ -1,7 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
@@ -49,32 +48,23 @@ Rect RectTransform::rect() const {
 }
 
 RectTransform::Placement RectTransform::Resolve() const {
-  // Up to the root canvas (or the last element with a RectTransform), then back down.
-  std::vector<const RectTransform*> chain;
-  for (const RectTransform* rt = this; rt; rt = rt->parentRect()) {
-    chain.push_back(rt);
-    if (const Canvas* c = rt->gameObject().GetComponent<Canvas>(); c && c->isRootCanvas()) break;
-  }
   Placement p;
-  const RectTransform* top = chain.back();
-  const Canvas* rootCanvas = top->gameObject().GetComponent<Canvas>();
-  size_t firstPlaced = chain.size();  // elements laid out against a parent rect
-  if (rootCanvas && rootCanvas->isRootCanvas()) {
-    p.layout = rootCanvas->rect();
-    firstPlaced = chain.size() - 1;
+  if (const RectTransform* parent = parentRect()) {
+    p = parent->Resolve();
+  } else if (const Canvas* c = gameObject().GetComponent<Canvas>()) {
+    p.layout = c->rect();  // the root canvas is its own layout space
+    return p;
   } else {
+    // An element outside any canvas lays out against the screen.
     p.layout = {0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
   }
-  for (size_t i = firstPlaced; i-- > 0;) {
-    const RectTransform* rt = chain[i];
-    Rect placed = rt->PlaceIn(p.layout);
-    Vector2 pivotPoint = placed.min() + rt->pivot * placed.size();
-    Vector2 s = Vector2(rt->transform().localScale());
-    // Scale about the pivot, then on through the parent's mapping.
-    p.offset += (pivotPoint - s * pivotPoint) * p.scale;
-    p.scale *= s;
-    p.layout = placed;
-  }
+  Rect placed = PlaceIn(p.layout);
+  Vector2 pivotPoint = placed.min() + pivot * placed.size();
+  Vector2 s = Vector2(transform().localScale());
+  // Scale about the pivot, then on through the parent's mapping.
+  p.offset += (pivotPoint - s * pivotPoint) * p.scale;
+  p.scale *= s;
+  p.layout = placed;
   return p;
 }
 

@@ -95,6 +95,11 @@ void Slider::OnPointerUp(const PointerEventData& data) {
   dragging_ = false;
 }
 
+void Slider::OnDisable() {
+  Selectable::OnDisable();
+  dragging_ = false;  // a press that outlives the slider's absence does not drag it
+}
+
 void Slider::Update() {
   if (!dragging_) return;
   if (!Input::GetMouseButton(0) || !IsInteractable()) {

@@ -37,6 +37,7 @@ class Slider : public Selectable {
 
   void Start() override;
   void Update() override;
+  void OnDisable() override;
   void OnPointerDown(const PointerEventData& data) override;
   void OnPointerUp(const PointerEventData& data) override;
 

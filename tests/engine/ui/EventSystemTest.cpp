@@ -6,6 +6,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UIDrawList.h"
 #include "support/UIFixture.h"
 
 using namespace engine;
@@ -204,6 +205,39 @@ TEST_F(EventSystemTest, GameComponentsReceiveClicksAndCountRepeats) {
   counter.setEnabled(false);
   TapAt({500, 500});
   EXPECT_EQ(counter.clicks, 3);
+}
+
+}  // namespace
+
+namespace {
+
+class UIDrawListTest : public testing_support::UIFixture {};
+
+TEST_F(UIDrawListTest, GivesTheRendererEachVisibleGraphicBackToFront) {
+  Canvas& top = MakeCanvas("top", 1);
+  Canvas& hud = MakeCanvas("hud", 0);
+  hud.gameObject().AddComponent<CanvasScaler>().scaleFactor = 2.0f;
+  Image& bar = MakeImage("bar", hud, {100, 50}, {100, 20});
+  bar.color = Vector4(1, 0, 0, 0.5f);
+  bar.type = Image::Type::Filled;
+  bar.setFillAmount(1.5f);
+  Image& hidden = MakeImage("hidden", hud, {10, 10}, {10, 10});
+  hidden.gameObject().SetActive(false);
+  Image& invisibleBlocker = MakeImage("blocker", hud, {10, 10}, {10, 10});
+  invisibleBlocker.color.w = 0.0f;  // drawn as nothing, but still part of the order
+  MakeImage("badge", top, {500, 500}, {10, 10});
+
+  std::vector<UIDrawItem> items = UIDrawList::Collect(scene());
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].graphic, &bar);
+  EXPECT_EQ(items[1].graphic, &invisibleBlocker);
+  EXPECT_EQ(items[2].graphic->gameObject().name(), "badge");
+  EXPECT_EQ(items[0].canvas, &hud);
+  EXPECT_EQ(items[0].color, Vector4(1, 0, 0, 0.5f));
+  EXPECT_EQ(items[0].canvasRect, (Rect{50, 40, 100, 20}));
+  EXPECT_EQ(items[0].screenRect, (Rect{100, 80, 200, 40}));
+  EXPECT_FLOAT_EQ(bar.fillAmount(), 1.0f);
+  for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i].depth, static_cast<int>(i));
 }
 
 }  // namespace
