@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 
@@ -24,6 +25,7 @@ void Application::Step() {
     }
   }
   backend_.PollInput();
+  Input::ProcessEvents();
   if (scene) {
     scene->Update();
     scene->TickRoutines();

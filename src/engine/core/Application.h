@@ -12,7 +12,8 @@ class Backend {
   virtual ~Backend() = default;
   // Real seconds since the previous frame (the headless backend always says 1/60).
   virtual double BeginFrame() = 0;
-  // Feeds this frame's pointer and key events into Input.
+  // Reports this frame's pointer and key events through InputEvents; the loop then
+  // turns them into Input's state for the frame.
   virtual void PollInput() {}
   virtual void Draw(Scene& scene) {}
   virtual void EndFrame() {}

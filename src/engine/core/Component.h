@@ -52,6 +52,11 @@ class Component : public Object {
   virtual void OnPointerDown(const PointerEventData& data) {}
   virtual void OnPointerUp(const PointerEventData& data) {}
   virtual void OnPointerClick(const PointerEventData& data) {}
+  // Whether the class overrides each pointer message: the event system hands a message
+  // to the nearest object up the hierarchy that has a handler for it.
+  bool handlesPointerDown() const { return handlesPointerDown_; }
+  bool handlesPointerUp() const { return handlesPointerUp_; }
+  bool handlesPointerClick() const { return handlesPointerClick_; }
 
   // Named calls (animation events, delayed calls, messages). Return true when handled.
   virtual bool OnMessage(std::string_view name) { return false; }
@@ -75,6 +80,7 @@ class Component : public Object {
   // Which per-frame calls the class overrides, and its slots in the scene's lists.
   bool wantsUpdate_ = false, wantsLateUpdate_ = false, wantsFixedUpdate_ = false;
   int updateSlot_ = -1, lateUpdateSlot_ = -1, fixedUpdateSlot_ = -1;
+  bool handlesPointerDown_ = false, handlesPointerUp_ = false, handlesPointerClick_ = false;
 };
 
 }  // namespace engine

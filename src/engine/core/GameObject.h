@@ -119,6 +119,13 @@ template <class T>
 constexpr bool OverridesLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
 template <class T>
 constexpr bool OverridesFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+using PointerMessage = void (Component::*)(const PointerEventData&);
+template <class T>
+constexpr bool OverridesPointerDown = !std::is_same_v<decltype(&T::OnPointerDown), PointerMessage>;
+template <class T>
+constexpr bool OverridesPointerUp = !std::is_same_v<decltype(&T::OnPointerUp), PointerMessage>;
+template <class T>
+constexpr bool OverridesPointerClick = !std::is_same_v<decltype(&T::OnPointerClick), PointerMessage>;
 }  // namespace detail
 
 template <class T, class... Args>
@@ -126,6 +133,10 @@ T& GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
   auto owned = std::make_unique<T>(std::forward<Args>(args)...);
   T& ref = *owned;
+  Component& base = ref;
+  base.handlesPointerDown_ = detail::OverridesPointerDown<T>;
+  base.handlesPointerUp_ = detail::OverridesPointerUp<T>;
+  base.handlesPointerClick_ = detail::OverridesPointerClick<T>;
   Attach(std::move(owned), detail::OverridesUpdate<T>, detail::OverridesLateUpdate<T>,
          detail::OverridesFixedUpdate<T>);
   return ref;
