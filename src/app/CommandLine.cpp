@@ -1,8 +1,7 @@
 #include "app/CommandLine.h"
 
-#include <cstdio>
-
 #include <CLI/CLI.hpp>
+#include <cstdio>
 
 #include "app/PrefsCommand.h"
 

@@ -1,13 +1,13 @@
 #include "app/PrefsCommand.h"
 
-#include <charconv>
-#include <cmath>
-#include <cerrno>
-#include <cstdlib>
-#include <optional>
+#include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
-#include <fmt/format.h>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
 
 #include "app/StartupServices.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -23,9 +23,12 @@ namespace {
 
 std::string Show(const PrefValue& value) {
   switch (engine::TypeOf(value)) {
-    case engine::PrefType::Int: return fmt::format("{}", std::get<std::int32_t>(value));
-    case engine::PrefType::Float: return fmt::format("{}", std::get<float>(value));
-    case engine::PrefType::String: return std::get<std::string>(value);
+    case engine::PrefType::Int:
+      return fmt::format("{}", std::get<std::int32_t>(value));
+    case engine::PrefType::Float:
+      return fmt::format("{}", std::get<float>(value));
+    case engine::PrefType::String:
+      return std::get<std::string>(value);
   }
   return {};
 }
@@ -58,7 +61,9 @@ void PrefsCommand::Attach(CLI::App& cli) {
   get_->add_option("KEY", key_, "The key (case-sensitive)")->required();
   set_ = prefs_->add_subcommand("set", "Store VALUE under KEY as an int, float or string");
   set_->add_option("KEY", key_, "The key (case-sensitive)")->required();
-  set_->add_option("TYPE", type_, "int, float or string")->required()->check(CLI::IsMember({"int", "float", "string"}));
+  set_->add_option("TYPE", type_, "int, float or string")
+      ->required()
+      ->check(CLI::IsMember({"int", "float", "string"}));
   set_->add_option("VALUE", value_, "The value; put -- before a value that starts with a dash")->required();
   reset_ = prefs_->add_subcommand("reset", "Delete every stored preference");
   reset_->add_flag("--yes", yes_, "Confirm that every stored preference is to be deleted");
@@ -72,8 +77,8 @@ int PrefsCommand::Run(const std::string& dataDirOption) const {
   if (set_->parsed()) {
     toSet = ParseValue(type_, value_);
     if (!toSet) {
-      std::fprintf(stderr, "bulwark: prefs set: \"%s\" is not a valid %s value for key \"%s\"\n", value_.c_str(),
-                   type_.c_str(), key_.c_str());
+      std::fprintf(stderr, "bulwark: prefs set: \"%s\" is not a valid %s value for key \"%s\"\n",
+                   value_.c_str(), type_.c_str(), key_.c_str());
       return 2;
     }
   }

@@ -9,7 +9,8 @@ namespace testing_support {
 
 // Looks at a database file through a connection of its own, the way another process
 // would see it. Every column comes back as text ("NULL" for null).
-inline std::vector<std::vector<std::string>> SqlitePeek(const std::filesystem::path& file, const std::string& sql) {
+inline std::vector<std::vector<std::string>> SqlitePeek(const std::filesystem::path& file,
+                                                        const std::string& sql) {
   std::vector<std::vector<std::string>> rows;
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {

@@ -27,7 +27,9 @@ int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
   return v ? *v : defaultValue;
 }
 
-void PlayerPrefs::SetInt(std::string_view key, int value) { Store().Set(key, PrefValue(std::int32_t{value})); }
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+  Store().Set(key, PrefValue(std::int32_t{value}));
+}
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
   const float* v = FindAs<float>(key);

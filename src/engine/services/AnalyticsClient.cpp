@@ -18,6 +18,8 @@ void AnalyticsClient::SetSink(AnalyticsSink* sink) { g_sink = sink; }
 void AnalyticsClient::LevelStarted(int level) { Send(AnalyticsKind::LevelStarted, level); }
 void AnalyticsClient::LevelCompleted(int level) { Send(AnalyticsKind::LevelCompleted, level); }
 void AnalyticsClient::LevelFailed(int level) { Send(AnalyticsKind::LevelFailed, level); }
-void AnalyticsClient::CustomEvent(std::string_view type, int value) { Send(AnalyticsKind::Custom, value, type); }
+void AnalyticsClient::CustomEvent(std::string_view type, int value) {
+  Send(AnalyticsKind::Custom, value, type);
+}
 
 }  // namespace engine

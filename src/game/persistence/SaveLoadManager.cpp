@@ -35,14 +35,20 @@ int Read(const std::string& key, int defaultValue) { return Read(key.c_str(), de
 
 const char* IncrementalKey(int id) {
   switch (id) {
-    case 0: return "incremental1";
-    case 1: return "incremental2";
-    case 2: return "incremental3";
-    default: return nullptr;
+    case 0:
+      return "incremental1";
+    case 1:
+      return "incremental2";
+    case 2:
+      return "incremental3";
+    default:
+      return nullptr;
   }
 }
 
-std::string CardKey(bool Type, int CardId) { return (Type ? "SoldierCard" : "SkillCard") + std::to_string(CardId); }
+std::string CardKey(bool Type, int CardId) {
+  return (Type ? "SoldierCard" : "SkillCard") + std::to_string(CardId);
+}
 
 std::string CardLevelKey(bool Type, int CardId) {
   return (Type ? "SoldierCardLevel" : "SkillCardLevel") + std::to_string(CardId);
@@ -51,15 +57,21 @@ std::string CardLevelKey(bool Type, int CardId) {
 }  // namespace
 
 int SaveLoadManager::GetFakeLevel() { return Read("fakeLevel", 1); }
-void SaveLoadManager::IncreaseFakeLevel() { PlayerPrefs::SetInt("fakeLevel", SaturatingAdd(GetFakeLevel(), 1)); }
+void SaveLoadManager::IncreaseFakeLevel() {
+  PlayerPrefs::SetInt("fakeLevel", SaturatingAdd(GetFakeLevel(), 1));
+}
 int SaveLoadManager::GetCurrentPlayedLevel() { return Read("CurrentPlayed", 1); }
 void SaveLoadManager::SetCurrentPlayedLevel(int value) { PlayerPrefs::SetInt("CurrentPlayed", value); }
 int SaveLoadManager::GetLastPlayedLevel() { return Read("lastPlayedLevel", 1); }
 void SaveLoadManager::SetLastPlayedLevel(int i) { PlayerPrefs::SetInt("lastPlayedLevel", i); }
 
 int SaveLoadManager::GetMoney() { return Read("money", 0); }
-void SaveLoadManager::AddMoney(int amount) { PlayerPrefs::SetInt("money", SaturatingAdd(amount, GetMoney())); }
-void SaveLoadManager::UseMoney(int amount) { PlayerPrefs::SetInt("money", SaturatingSub(GetMoney(), amount)); }
+void SaveLoadManager::AddMoney(int amount) {
+  PlayerPrefs::SetInt("money", SaturatingAdd(amount, GetMoney()));
+}
+void SaveLoadManager::UseMoney(int amount) {
+  PlayerPrefs::SetInt("money", SaturatingSub(GetMoney(), amount));
+}
 void SaveLoadManager::SetMoney(int amount) { PlayerPrefs::SetInt("money", amount); }
 
 void SaveLoadManager::SetSoundVolume(float i) { PlayerPrefs::SetFloat("soundVolume", i); }
@@ -77,14 +89,17 @@ int SaveLoadManager::GetIncrementalLevel(int id) {
   return key ? Read(key, 0) : 0;
 }
 void SaveLoadManager::IncreaseIncrementalLevel(int id) {
-  if (const char* key = IncrementalKey(id)) PlayerPrefs::SetInt(key, SaturatingAdd(GetIncrementalLevel(id), 1));
+  if (const char* key = IncrementalKey(id))
+    PlayerPrefs::SetInt(key, SaturatingAdd(GetIncrementalLevel(id), 1));
 }
 
 int SaveLoadManager::GetCardData(bool Type, int CardId) { return Read(CardKey(Type, CardId), 0); }
 void SaveLoadManager::AddCardData(bool Type, int CardId, int amount) {
   PlayerPrefs::SetInt(CardKey(Type, CardId), SaturatingAdd(GetCardData(Type, CardId), amount));
 }
-int SaveLoadManager::GetCardUpgradedLevel(bool Type, int CardId) { return Read(CardLevelKey(Type, CardId), 0); }
+int SaveLoadManager::GetCardUpgradedLevel(bool Type, int CardId) {
+  return Read(CardLevelKey(Type, CardId), 0);
+}
 void SaveLoadManager::SetCardUpgradedLevel(bool Type, int CardId, int level) {
   PlayerPrefs::SetInt(CardLevelKey(Type, CardId), level);
 }

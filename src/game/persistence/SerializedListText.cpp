@@ -1,8 +1,8 @@
 #include "game/persistence/SerializedListText.h"
 
-#include <nlohmann/json.hpp>
-
 #include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -21,9 +21,12 @@ std::optional<std::string> SerializedListText::Read(std::string_view key) {
   return std::nullopt;
 }
 
-void SerializedListText::Write(std::string_view key, const std::string& text) { PlayerPrefs::SetString(key, text); }
+void SerializedListText::Write(std::string_view key, const std::string& text) {
+  PlayerPrefs::SetString(key, text);
+}
 
-void SerializedListText::KeepUnreadable(std::string_view key, const std::string& text, std::string_view reason) {
+void SerializedListText::KeepUnreadable(std::string_view key, const std::string& text,
+                                        std::string_view reason) {
   std::string base = std::string(key) + ".unreadable";
   std::string target = base;
   // Never overwrite an earlier unreadable text: that would lose it after all.
@@ -37,9 +40,10 @@ void SerializedListText::KeepUnreadable(std::string_view key, const std::string&
     existing = PlayerPrefs::Store().Find(target);
   }
   if (!existing) PlayerPrefs::SetString(target, text);
-  engine::Log::Warning(fmt::format("stored list \"{}\" cannot be read ({}); it loads as empty and its text is kept "
-                                   "under \"{}\"",
-                                   key, reason, target));
+  engine::Log::Warning(
+      fmt::format("stored list \"{}\" cannot be read ({}); it loads as empty and its text is kept "
+                  "under \"{}\"",
+                  key, reason, target));
 }
 
 bool SerializedListText::SameJson(const std::string& a, const std::string& b) {

@@ -1,7 +1,6 @@
 #include "platform/haptics/SdlRumbleHaptics.h"
 
 #include <SDL.h>
-
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
@@ -18,8 +17,10 @@ struct Rumble {
 // A selection is a short light tick; a soft impact a little longer and deeper.
 Rumble RumbleFor(engine::HapticType type) {
   switch (type) {
-    case engine::HapticType::Selection: return {0x1800, 0x3000, 25};
-    case engine::HapticType::SoftImpact: return {0x5000, 0x2000, 60};
+    case engine::HapticType::Selection:
+      return {0x1800, 0x3000, 25};
+    case engine::HapticType::SoftImpact:
+      return {0x5000, 0x2000, 60};
   }
   return {0, 0, 0};
 }

@@ -14,10 +14,9 @@ SqliteAnalyticsSink::SqliteAnalyticsSink(SqliteDatabase& db) {
       "CREATE TABLE IF NOT EXISTS analytics("
       "id INTEGER PRIMARY KEY, at TEXT, kind TEXT, level INTEGER, name TEXT)",
       "analytics table");
-  insert_ = std::make_unique<SqliteStatement>(
-      db,
-      "INSERT INTO analytics(at, kind, level, name) "
-      "VALUES (strftime('%Y-%m-%dT%H:%M:%fZ', 'now'), ?1, ?2, ?3)");
+  insert_ = std::make_unique<SqliteStatement>(db,
+                                              "INSERT INTO analytics(at, kind, level, name) "
+                                              "VALUES (strftime('%Y-%m-%dT%H:%M:%fZ', 'now'), ?1, ?2, ?3)");
 }
 
 SqliteAnalyticsSink::~SqliteAnalyticsSink() = default;
@@ -33,8 +32,8 @@ void SqliteAnalyticsSink::Record(const engine::AnalyticsReport& report) {
   try {
     insert_->Run();
   } catch (const StorageError& e) {
-    engine::Log::Warning(fmt::format("analytics report {} dropped: {}", engine::AnalyticsKindName(report.kind),
-                                     e.what()));
+    engine::Log::Warning(
+        fmt::format("analytics report {} dropped: {}", engine::AnalyticsKindName(report.kind), e.what()));
   }
 }
 

@@ -1,13 +1,12 @@
 #include "platform/sqlite/SqliteDatabase.h"
 
+#include <fmt/chrono.h>
+#include <fmt/format.h>
 #include <sqlite3.h>
 
 #include <chrono>
 #include <string>
 #include <system_error>
-
-#include <fmt/chrono.h>
-#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "platform/storage/StorageError.h"
@@ -27,11 +26,13 @@ Health Check(sqlite3* db, const fs::path& file) {
   auto fail = [&](const char* step) -> Health {
     int rc = sqlite3_errcode(db) & 0xff;
     if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) return Health::Unreadable;
-    throw StorageError(fmt::format("cannot open the store {} ({}): {}", file.string(), step, sqlite3_errmsg(db)));
+    throw StorageError(
+        fmt::format("cannot open the store {} ({}): {}", file.string(), step, sqlite3_errmsg(db)));
   };
 
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr) != SQLITE_OK) return fail("journal");
+  if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr) != SQLITE_OK)
+    return fail("journal");
   int rc = sqlite3_step(stmt);
   std::string mode = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) : "";
   sqlite3_finalize(stmt);
@@ -51,8 +52,8 @@ Health Check(sqlite3* db, const fs::path& file) {
 
 sqlite3* Connect(const fs::path& file) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc = sqlite3_open_v2(file.c_str(), &db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close(db);
@@ -65,8 +66,9 @@ sqlite3* Connect(const fs::path& file) {
 }
 
 fs::path FreeUnreadableName(const fs::path& file) {
-  std::string stamp = fmt::format("{:%Y%m%dT%H%M%SZ}", fmt::gmtime(std::chrono::system_clock::to_time_t(
-                                                               std::chrono::system_clock::now())));
+  std::string stamp =
+      fmt::format("{:%Y%m%dT%H%M%SZ}",
+                  fmt::gmtime(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now())));
   fs::path base = file;
   base += ".unreadable-" + stamp;
   fs::path candidate = base;
@@ -115,9 +117,10 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const fs::path& file) {
   if (health == Health::Unreadable) {
     sqlite3_close(db);
     setAside = SetAside(file);
-    engine::Log::Warning(fmt::format("the store {} could not be read as a database; it was kept as {} and a "
-                                     "fresh store was started",
-                                     file.string(), setAside->string()));
+    engine::Log::Warning(
+        fmt::format("the store {} could not be read as a database; it was kept as {} and a "
+                    "fresh store was started",
+                    file.string(), setAside->string()));
     db = Connect(file);
     try {
       health = Check(db, file);

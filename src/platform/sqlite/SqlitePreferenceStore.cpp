@@ -1,12 +1,11 @@
 #include "platform/sqlite/SqlitePreferenceStore.h"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
 #include <cmath>
 #include <limits>
 #include <optional>
-
-#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "platform/sqlite/SqliteDatabase.h"
@@ -36,8 +35,8 @@ std::optional<PrefValue> ReadRow(const SqliteStatement& row, std::string_view ke
     constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
     constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
     if (v < lo || v > hi) {
-      engine::Log::Warning(fmt::format("the store {}: key \"{}\" holds {}, beyond a 32-bit int; read as {}", file,
-                                       key, v, v < lo ? lo : hi));
+      engine::Log::Warning(fmt::format("the store {}: key \"{}\" holds {}, beyond a 32-bit int; read as {}",
+                                       file, key, v, v < lo ? lo : hi));
       v = v < lo ? lo : hi;
     }
     return PrefValue(static_cast<std::int32_t>(v));
@@ -46,9 +45,8 @@ std::optional<PrefValue> ReadRow(const SqliteStatement& row, std::string_view ke
     return PrefValue(static_cast<float>(row.ColumnDouble(2)));
   }
   if (type == "string" && storage == SQLITE_TEXT) return PrefValue(std::string(row.ColumnText(2)));
-  engine::Log::Warning(
-      fmt::format("the store {}: key \"{}\" is marked {} but holds something else; it reads as absent", file, key,
-                  type));
+  engine::Log::Warning(fmt::format(
+      "the store {}: key \"{}\" is marked {} but holds something else; it reads as absent", file, key, type));
   return std::nullopt;
 }
 
@@ -88,7 +86,9 @@ void SqlitePreferenceStore::Set(std::string_view key, const PrefValue& value) {
   upsert_->BindText(1, key);
   upsert_->BindText(2, engine::PrefTypeName(engine::TypeOf(value)));
   switch (engine::TypeOf(value)) {
-    case PrefType::Int: upsert_->BindInt(3, std::get<std::int32_t>(value)); break;
+    case PrefType::Int:
+      upsert_->BindInt(3, std::get<std::int32_t>(value));
+      break;
     case PrefType::Float: {
       float f = std::get<float>(value);
       if (std::isnan(f)) {
@@ -98,7 +98,9 @@ void SqlitePreferenceStore::Set(std::string_view key, const PrefValue& value) {
       upsert_->BindDouble(3, f);
       break;
     }
-    case PrefType::String: upsert_->BindText(3, std::get<std::string>(value)); break;
+    case PrefType::String:
+      upsert_->BindText(3, std::get<std::string>(value));
+      break;
   }
   upsert_->Run();  // throws, leaving the cache as the disk has it
 

@@ -1,8 +1,7 @@
 #include "platform/sqlite/SqliteStatement.h"
 
-#include <sqlite3.h>
-
 #include <fmt/format.h>
+#include <sqlite3.h>
 
 #include "platform/sqlite/SqliteDatabase.h"
 #include "platform/storage/StorageError.h"

@@ -1,13 +1,12 @@
 #include "platform/storage/DataDirectory.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-
-#include <fmt/format.h>
 
 #include "platform/storage/StorageError.h"
 
@@ -51,7 +50,8 @@ void DataDirectory::Prepare(const fs::path& dir) {
   int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) {
     int err = errno;
-    throw StorageError(fmt::format("cannot write in the data directory {}: {}", dir.string(), std::strerror(err)));
+    throw StorageError(
+        fmt::format("cannot write in the data directory {}: {}", dir.string(), std::strerror(err)));
   }
   ::close(fd);
   ::unlink(probe.c_str());

@@ -57,7 +57,8 @@ TEST(PreferenceDurabilityTest, EveryValueReportedAfterItsSetterSurvivesSigkill) 
     ASSERT_EQ(kill(pid, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer stopped on its own: " << status;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the writer stopped on its own: " << status;
 
     std::size_t before = reported.size();
     int v;
