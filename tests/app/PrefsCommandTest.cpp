@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "platform/sqlite/SqliteDatabase.h"
+#include "platform/sqlite/SqlitePreferenceStore.h"
 #include "support/SqlitePeek.h"
 #include "support/TempDir.h"
 
@@ -91,6 +93,19 @@ TEST_F(PrefsCommandTest, AnUnusableDataDirectoryIsAClearErrorNotASilentRun) {
   Result r = RunBulwark({"--data-dir", bad, "prefs", "set", "money", "int", "1"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find(bad), std::string::npos) << r.err;
+}
+
+TEST_F(PrefsCommandTest, AStoreInUseByARunningGameIsReportedNotChanged) {
+  EXPECT_EQ(Prefs({"set", "money", "int", "7"}).status, 0);
+  {
+    auto game = platform::SqliteDatabase::Open(dir_ / "prefs.sqlite3");
+    platform::SqlitePreferenceStore running(*game);
+    Result r = Prefs({"set", "money", "int", "9000"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("in use"), std::string::npos) << r.err;
+    EXPECT_EQ(*running.Find("money"), engine::PrefValue(std::int32_t{7}));
+  }
+  EXPECT_EQ(Prefs({"get", "money"}).out, "7\n");
 }
 
 TEST_F(PrefsCommandTest, TheDataDirectoryComesFromTheEnvironmentWithoutTheOption) {

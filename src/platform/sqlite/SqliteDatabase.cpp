@@ -26,6 +26,10 @@ Health Check(sqlite3* db, const fs::path& file) {
   auto fail = [&](const char* step) -> Health {
     int rc = sqlite3_errcode(db) & 0xff;
     if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) return Health::Unreadable;
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+      throw StorageError(
+          fmt::format("the store {} is in use by another running copy of the game", file.string()));
+    }
     throw StorageError(
         fmt::format("cannot open the store {} ({}): {}", file.string(), step, sqlite3_errmsg(db)));
   };
@@ -50,7 +54,21 @@ Health Check(sqlite3* db, const fs::path& file) {
   return verdict == "ok" ? Health::Good : Health::Unreadable;
 }
 
+// Each write checks the type column against its list of three names, which SQLite does
+// with a scratch table; by default every scratch table starts with a bulk page-cache
+// allocation large enough for malloc to hand back to the system when it is freed, so
+// every commit paid for fresh zeroed pages. Small per-page allocations avoid that. It
+// only takes effect before SQLite's first use in the process.
+void ConfigureOnce() {
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+    return true;
+  }();
+  (void)configured;
+}
+
 sqlite3* Connect(const fs::path& file) {
+  ConfigureOnce();
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &db,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -60,8 +78,17 @@ sqlite3* Connect(const fs::path& file) {
     throw StorageError(fmt::format("cannot open the store {}: {}", file.string(), message));
   }
   sqlite3_extended_result_codes(db, 1);
-  // A tester's `bulwark prefs` may briefly hold the lock while the game runs.
-  sqlite3_busy_timeout(db, 2000);
+  // One process owns the store while it runs: a second copy of the game, or the
+  // tester's tool, would work from a stale cache and overwrite what the first wrote.
+  // Set before the first access, this also keeps the log's index in process memory
+  // and takes the file locks off every commit. A copy that is just quitting may hold
+  // the lock a moment longer.
+  sqlite3_busy_timeout(db, 500);
+  if (sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    std::string message = sqlite3_errmsg(db);
+    sqlite3_close(db);
+    throw StorageError(fmt::format("cannot open the store {}: {}", file.string(), message));
+  }
   return db;
 }
 

@@ -76,13 +76,17 @@ TEST_F(SqlitePreferenceStoreTest, EveryKindOfValueSurvivesARestartExactly) {
   EXPECT_EQ(store_->Entries().size(), values.size());
 }
 
-TEST_F(SqlitePreferenceStoreTest, RowsCarryTheirTypeAndTheFileUsesTheWriteAheadLog) {
+TEST_F(SqlitePreferenceStoreTest, RowsCarryTheirTypeTheFileUsesTheWriteAheadLogAndOneProcessOwnsIt) {
   Open();
   store_->Set("money", PrefValue(std::int32_t{5}));
   store_->Set("soundVolume", PrefValue(0.5f));
   store_->Set("skillLevels", PrefValue(std::string("{\"list\":[]}")));
   // The last setter decides the type, on disk too.
   store_->Set("money", PrefValue(std::string("rich")));
+  // The running game owns the file: nobody else reads behind its cache.
+  EXPECT_EQ(SqlitePeek(file_, "SELECT count(*) FROM prefs"),
+            (std::vector<std::vector<std::string>>{{"error: database is locked"}}));
+  Close();
 
   auto rows = SqlitePeek(file_, "SELECT key, type, typeof(value), value FROM prefs ORDER BY key");
   std::vector<std::vector<std::string>> expected = {{"money", "string", "text", "rich"},
