@@ -1,8 +1,9 @@
 #include "app/CommandLine.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 
-#include <CLI/CLI.hpp>
+#include "app/PrefsCommand.h"
 
 namespace app {
 
@@ -10,6 +11,14 @@ int RunCommandLine(int argc, char** argv) {
   CLI::App cli{"Bulwark: a trench-battle strategy game.", "bulwark"};
   cli.set_version_flag("--version", std::string("bulwark ") + BULWARK_VERSION);
   cli.footer("Run without a command to play in a window.");
+  cli.require_subcommand(0, 1);
+
+  std::string dataDir;
+  cli.add_option("--data-dir", dataDir,
+                 "Where the game keeps its store (default: $BULWARK_DATA_DIR, else $XDG_DATA_HOME/bulwark, "
+                 "else ~/.local/share/bulwark)");
+  PrefsCommand prefs;
+  prefs.Attach(cli);
 
   try {
     cli.parse(argc, argv);
@@ -21,6 +30,7 @@ int RunCommandLine(int argc, char** argv) {
     std::fprintf(stderr, "bulwark: %s\n\n%s", e.what(), cli.help().c_str());
     return 2;
   }
+  if (prefs.Chosen()) return prefs.Run(dataDir);
   std::fputs(cli.help().c_str(), stdout);
   return 0;
 }
