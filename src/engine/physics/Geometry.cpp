@@ -141,7 +141,15 @@ bool Intersects(const OrientedBox& q, const WorldShape& s) {
       glm::mat3 inv = glm::transpose(q.axes);
       Vector3 c = inv * (s.box.center - q.center);
       Vector3 seg = inv * s.segment;
-      return SegmentBoxDistanceSq(c - seg, c + seg, q.halfExtents) <= s.radius * s.radius;
+      const Vector3& h = q.halfExtents;
+      float r2 = s.radius * s.radius;
+      // Cheap exact answers first: apart along a face normal of the box, or an end or the
+      // middle of the core within reach; the full minimisation only for the rest.
+      Vector3 ext = glm::abs(seg) + Vector3(s.radius);
+      if (glm::any(glm::greaterThan(glm::abs(c) - ext, h))) return false;
+      if (PointBoxDistanceSq(c, h) <= r2 || PointBoxDistanceSq(c - seg, h) <= r2 || PointBoxDistanceSq(c + seg, h) <= r2)
+        return true;
+      return SegmentBoxDistanceSq(c - seg, c + seg, h) <= r2;
     }
   }
   return false;
