@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+
+// Shapes placed in the world, and the exact overlap tests the physics queries use.
+// Touching counts as overlapping.
+struct Aabb {
+  Vector3 min{0.0f};
+  Vector3 max{0.0f};
+  bool Overlaps(const Aabb& o) const {
+    return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y && min.z <= o.max.z &&
+           o.min.z <= max.z;
+  }
+};
+
+struct OrientedBox {
+  Vector3 center{0.0f};
+  glm::mat3 axes{1.0f};  // columns are the box's unit x, y, z in world space
+  Vector3 halfExtents{0.5f};
+  static OrientedBox From(Vector3 center, Vector3 halfExtents, Quaternion rotation);
+};
+
+enum class ShapeKind : uint8_t { Box, Sphere, Capsule };
+
+// A collider's shape as the queries see it. Capsules are the segment center ± segment
+// swept by radius; spheres use center and radius; boxes use box.
+struct WorldShape {
+  ShapeKind kind = ShapeKind::Sphere;
+  OrientedBox box;
+  float radius = 0.0f;
+  Vector3 segment{0.0f};  // capsule: half of the core segment
+  uint8_t axis = 1;       // capsule: the local axis it runs along
+  Vector3 center() const { return box.center; }
+};
+
+Aabb BoundsOf(const OrientedBox& b);
+Aabb BoundsOf(const WorldShape& s);
+
+// Squared distance from the segment a..b to the box [-h, h], all in the box's own frame.
+float SegmentBoxDistanceSq(Vector3 a, Vector3 b, Vector3 h);
+// Squared distance from the point to the segment a..b.
+float PointSegmentDistanceSq(Vector3 p, Vector3 a, Vector3 b);
+bool BoxesIntersect(const OrientedBox& a, const OrientedBox& b);
+bool Intersects(const OrientedBox& query, const WorldShape& s);
+bool SphereIntersects(Vector3 center, float radius, const WorldShape& s);
+
+}  // namespace engine

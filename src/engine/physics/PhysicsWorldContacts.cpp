@@ -1,0 +1,183 @@
+// Trigger and collision messages: which collider pairs touch after a step, compared with
+// the step before, delivered in the order of the pairs' creation numbers.
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+
+namespace engine {
+
+namespace {
+
+Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
+
+struct Touch {
+  uint32_t seqA, seqB;
+  int slotA, slotB;
+  bool trigger;
+  ContactPoint contact;  // as seen from A; the collider pointers are filled on delivery
+  Vector3 impulseOnA;
+};
+
+}  // namespace
+
+PhysicsWorld::Impl::Message PhysicsWorld::Impl::MakeMessage(Phase phase, const Pair& p) const {
+  Message m;
+  m.phase = phase;
+  m.trigger = p.trigger;
+  const ColliderRec& a = colliders[p.slotA];
+  const ColliderRec& b = colliders[p.slotB];
+  m.a = a.collider;
+  m.b = b.collider;
+  if (a.body >= 0) {
+    m.bodyA = bodies[a.body].rb;
+    m.bodyObjA = &bodies[a.body].rb->gameObject();
+    if (const btRigidBody* body = bodies[a.body].body.get())
+      m.velA = bodies[a.body].simulated ? FromBt(bodies[a.body].stepVelocity) : FromBt(body->getLinearVelocity());
+  }
+  if (b.body >= 0) {
+    m.bodyB = bodies[b.body].rb;
+    m.bodyObjB = &bodies[b.body].rb->gameObject();
+    if (const btRigidBody* body = bodies[b.body].body.get())
+      m.velB = bodies[b.body].simulated ? FromBt(bodies[b.body].stepVelocity) : FromBt(body->getLinearVelocity());
+  }
+  return m;
+}
+
+void PhysicsWorld::Impl::CollectContacts(std::vector<Message>& out) {
+  std::vector<Touch> touches;
+  const int manifolds = dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      if (pt.getDistance() > contactOffset) continue;
+      int s0 = ChildSlot(o0, pt.m_index0), s1 = ChildSlot(o1, pt.m_index1);
+      if (s0 < 0 || s1 < 0 || s0 == s1) continue;
+      const ColliderRec& r0 = colliders[s0];
+      const ColliderRec& r1 = colliders[s1];
+      if ((r0.body < 0 && r1.body < 0) || r0.body == r1.body) continue;
+      bool trigger = r0.trigger || r1.trigger;
+      if (!trigger && !Simulated(r0.body) && !Simulated(r1.body)) continue;
+      if (!(Physics::LayerCollisionMask(r0.layer) & GroupOf(r1.layer))) continue;
+      Touch t;
+      t.trigger = trigger;
+      t.contact.point = 0.5f * (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB()));
+      t.contact.separation = pt.getDistance();
+      Vector3 normal = FromBt(pt.m_normalWorldOnB);  // from body 1 toward body 0
+      Vector3 impulse = normal * pt.getAppliedImpulse();
+      if (r0.seq < r1.seq) {
+        t.seqA = r0.seq, t.seqB = r1.seq, t.slotA = s0, t.slotB = s1;
+        t.contact.normal = normal;
+        t.impulseOnA = impulse;
+      } else {
+        t.seqA = r1.seq, t.seqB = r0.seq, t.slotA = s1, t.slotB = s0;
+        t.contact.normal = -normal;
+        t.impulseOnA = -impulse;
+      }
+      touches.push_back(t);
+    }
+  }
+  std::stable_sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
+    return x.seqA != y.seqA ? x.seqA < y.seqA : x.seqB < y.seqB;
+  });
+
+  std::vector<Pair> now;
+  std::vector<Message> current;  // enter or stay, one per pair of `now`
+  for (size_t i = 0; i < touches.size();) {
+    size_t j = i;
+    Pair p{touches[i].seqA, touches[i].seqB, touches[i].slotA, touches[i].slotB, touches[i].trigger};
+    bool known = std::binary_search(pairs.begin(), pairs.end(), p);
+    Message m = MakeMessage(known ? Phase::Stay : Phase::Enter, p);
+    for (; j < touches.size() && touches[j].seqA == p.seqA && touches[j].seqB == p.seqB; ++j) {
+      m.impulseOnA += touches[j].impulseOnA;
+      if (!p.trigger) m.contacts.push_back(touches[j].contact);
+    }
+    now.push_back(p);
+    current.push_back(std::move(m));
+    i = j;
+  }
+
+  // Merge the old and new pair lists so every message goes out in pair order.
+  size_t a = 0, b = 0;
+  while (a < pairs.size() || b < now.size()) {
+    if (b == now.size() || (a < pairs.size() && pairs[a] < now[b])) {
+      out.push_back(MakeMessage(Phase::Exit, pairs[a++]));
+    } else {
+      if (a < pairs.size() && !(now[b] < pairs[a])) ++a;
+      out.push_back(std::move(current[b++]));
+    }
+  }
+  pairs = std::move(now);
+}
+
+void PhysicsWorld::Impl::EndPairsOf(int slot, std::vector<Message>& out) {
+  for (const Pair& p : pairs)
+    if (p.slotA == slot || p.slotB == slot) out.push_back(MakeMessage(Phase::Exit, p));
+  std::erase_if(pairs, [slot](const Pair& p) { return p.slotA == slot || p.slotB == slot; });
+}
+
+void PhysicsWorld::Impl::Deliver(std::vector<Message>& messages) {
+  ++delivering;
+  for (const Message& m : messages) {
+    DeliverSide(m, true);
+    DeliverSide(m, false);
+  }
+  --delivering;
+}
+
+void PhysicsWorld::Impl::DeliverSide(const Message& m, bool sideA) {
+  const Ref<Collider>& selfRef = sideA ? m.a : m.b;
+  const Ref<Collider>& otherRef = sideA ? m.b : m.a;
+  Collider* self = selfRef.get();
+  if (!self) return;
+  Ref<GameObject> receivers[2] = {Ref<GameObject>(&self->gameObject()), sideA ? m.bodyObjA : m.bodyObjB};
+  if (receivers[1].get() == receivers[0].get()) receivers[1] = nullptr;
+
+  Collision collision;
+  if (!m.trigger) {
+    collision.relativeVelocity = sideA ? m.velB - m.velA : m.velA - m.velB;
+    collision.impulse = sideA ? m.impulseOnA : -m.impulseOnA;
+    collision.contacts = m.contacts;
+    if (!sideA)
+      for (ContactPoint& c : collision.contacts) c.normal = -c.normal;
+  }
+
+  for (const Ref<GameObject>& receiver : receivers) {
+    for (size_t i = 0;; ++i) {
+      // Receivers may disable, deactivate or destroy anything; look again before each call.
+      self = selfRef.get();
+      Collider* other = otherRef.get();
+      GameObject* go = receiver.get();
+      if (!self || !other || !go || !go->activeInHierarchy()) break;
+      if (m.phase != Phase::Exit && (self->slot_ < 0 || other->slot_ < 0)) return;
+      if (i >= go->components().size()) break;
+      Component& c = *go->components()[i];
+      if (m.trigger) {
+        switch (m.phase) {
+          case Phase::Enter: c.OnTriggerEnter(*other); break;
+          case Phase::Stay: c.OnTriggerStay(*other); break;
+          case Phase::Exit: c.OnTriggerExit(*other); break;
+        }
+      } else {
+        collision.collider = other;
+        collision.rigidbody = (sideA ? m.bodyB : m.bodyA).get();
+        collision.gameObject = &other->gameObject();
+        for (ContactPoint& cp : collision.contacts) {
+          cp.thisCollider = self;
+          cp.otherCollider = other;
+        }
+        switch (m.phase) {
+          case Phase::Enter: c.OnCollisionEnter(collision); break;
+          case Phase::Stay: c.OnCollisionStay(collision); break;
+          case Phase::Exit: c.OnCollisionExit(collision); break;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,148 @@
+#pragma once
+// The inside of PhysicsWorld, shared by its source files only (it pulls in Bullet).
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ColliderIndex.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+class GameObject;
+
+// Bullet collision objects carry which record they stand for.
+enum HostKind : int { kBodyHost = 1, kColliderHost = 2 };
+
+struct PhysicsWorld::Impl {
+  explicit Impl(Scene& s);
+  ~Impl();
+
+  struct ColliderRec {
+    Collider* collider = nullptr;  // null while the slot is free
+    uint32_t seq = 0;
+    int body = -1;  // the body it moves with, -1 when static
+    bool trigger = false;
+    int layer = 0;
+    // Bullet: the child shape, built from `built`; inside the body's compound when a solid
+    // collider of a body, else in a collision object of its own.
+    std::unique_ptr<btCollisionShape> shape;
+    WorldShape built;
+    bool shapeDirty = true;
+    std::unique_ptr<btCompoundShape> ownCompound;
+    std::unique_ptr<btCollisionObject> own;
+    bool ownDirty = false;
+    btTransform ownPose;
+  };
+  struct BodyRec {
+    Rigidbody* rb = nullptr;
+    uint32_t seq = 0;
+    std::vector<int> children;  // solid collider slots, by seq
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCollisionShape> placeholder;  // a body with no solid collider
+    std::unique_ptr<btRigidBody> body;
+    bool dirty = true;
+    bool simulated = false;  // as built
+    int depth = 0;
+    Vector3 lastPos{0.0f};
+    Quaternion lastRot{1, 0, 0, 0};
+    btVector3 stepVelocity{0, 0, 0};  // at the start of the last step
+  };
+  // What the queries read, per collider slot.
+  struct QueryEntry {
+    WorldShape shape;
+    Aabb aabb;
+    uint32_t layerBit = 0;
+    bool trigger = false;
+  };
+  struct Pair {
+    uint32_t seqA, seqB;  // seqA < seqB
+    int slotA, slotB;
+    bool trigger;
+    bool operator<(const Pair& o) const { return seqA != o.seqA ? seqA < o.seqA : seqB < o.seqB; }
+  };
+  enum class Phase { Enter, Stay, Exit };
+  struct Message {
+    Phase phase;
+    bool trigger;
+    Ref<Collider> a, b;
+    Ref<GameObject> bodyObjA, bodyObjB;
+    Ref<Rigidbody> bodyA, bodyB;
+    Vector3 velA{0.0f}, velB{0.0f};
+    Vector3 impulseOnA{0.0f};
+    std::vector<ContactPoint> contacts;  // as seen from a
+  };
+
+  // Registration and binding (PhysicsWorld.cpp)
+  int ResolveBody(const Collider& c) const;
+  void Bind(int slot);
+  void Unbind(int slot);
+  void RebindSubtree(GameObject& root);
+  void MarkDirty() { anyDirty = true; indexValid = false; }
+
+  // Bullet objects (PhysicsWorldBullet.cpp)
+  void Prepare(bool forStep);
+  void BuildShape(int slot);
+  void BuildBody(int b);
+  void BuildOwn(int slot);
+  void RemoveOwnFromWorld(ColliderRec& r);
+  void RemoveBodyFromWorld(BodyRec& b);
+  void SyncPoses(bool forStep);
+  void WriteBack();
+  void EnsureBody(int b);
+  uint32_t GroupOf(int layer) const { return 1u << (layer & 31); }
+  int ChildSlot(const btCollisionObject* o, int child) const;
+  bool Simulated(int body) const { return body >= 0 && bodies[body].simulated; }
+
+  // Contacts (PhysicsWorldContacts.cpp)
+  void CollectContacts(std::vector<Message>& out);
+  void EndPairsOf(int slot, std::vector<Message>& out);
+  Message MakeMessage(Phase phase, const Pair& p) const;
+  void Deliver(std::vector<Message>& messages);
+  void DeliverSide(const Message& m, bool sideA);
+
+  // Queries (PhysicsWorldQueries.cpp)
+  void EnsureIndex();
+  QueryEntry EntryOf(const ColliderRec& r) const;
+
+  Scene& scene;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  std::unique_ptr<btOverlapFilterCallback> filter;
+
+  std::vector<ColliderRec> colliders;
+  std::vector<int> freeColliders, releasedColliders;  // released ones are reusable after the next index build
+  std::vector<BodyRec> bodies;
+  std::vector<int> freeBodies;
+  std::vector<int> bodyOrder;  // simulated write-back order: parents first
+  bool bodyOrderDirty = true;
+  uint32_t nextSeq = 0;
+  std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // until the compounds that hold them are rebuilt
+  bool anyDirty = false;
+  int64_t syncedFrame = -1;
+  Vector3 gravity{0.0f};
+
+  ColliderIndex index;
+  std::vector<QueryEntry> entries;
+  std::vector<Aabb> bounds;
+  std::vector<uint8_t> live;
+  bool indexValid = false;
+  int64_t indexFrame = -1;
+  float cellSize = 2.0f;
+  int visiting = 0;
+
+  std::vector<Pair> pairs;  // touching now, sorted
+  float contactOffset = 0.01f;
+  int delivering = 0;
+};
+
+}  // namespace engine
