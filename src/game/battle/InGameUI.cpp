@@ -76,6 +76,8 @@ void InGameUI::Start() {
   UpdateIncrementalUI();
 }
 
+void InGameUI::OnDestroy() { engine::Trace::ReleaseClock(&currentTime); }
+
 void InGameUI::Update() {
   currentTime += engine::Time::deltaTime();
   if (developerKeys) DeveloperKeys();
@@ -265,6 +267,7 @@ void InGameUI::HideHud() {
 }
 
 engine::Routine InGameUI::LevelComplete() {
+  levelResult = 1;
   engine::Trace::Emit("level_end", {{"result", "victory"}});
   SendLevelEvents(1);
   if (aiControl) aiControl->GameEnd();
@@ -285,6 +288,7 @@ engine::Routine InGameUI::LevelComplete() {
 }
 
 engine::Routine InGameUI::LevelFail() {
+  levelResult = -1;
   engine::Trace::Emit("level_end", {{"result", "defeat"}});
   SendLevelEvents(2);
   if (aiControl) aiControl->GameEnd();
