@@ -183,6 +183,8 @@ void InGameUI::TutorialStart() {
   for (SoldierBehaviour* s : gameObject().scene().FindObjectsOfType<SoldierBehaviour>()) s->StartGame();
   if (aiControl) aiControl->GameStart();
   StartCoroutine(MoneyEarnRoutine());
+  // Nothing else in a battle starts the experience bar: it fills from the start of the fight.
+  StartCoroutine(LevelEarnRoutine());
 }
 
 void InGameUI::StartEconomy() { StartCoroutine(MoneyEarnRoutine()); }
