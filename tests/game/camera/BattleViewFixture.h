@@ -7,7 +7,10 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Toggle.h"
+#include "game/battle/InGameUI.h"
 #include "game/camera/CameraPanning.h"
+#include "game/tutorial/TutorialBehaviour.h"
 #include "support/UIFixture.h"
 
 namespace testing_support {
@@ -27,10 +30,36 @@ class BattleViewFixture : public UIFixture {
     events_ = &scene().CreateGameObject("EventSystem").AddComponent<engine::EventSystem>();
     MakeTower("PlayerTower", layout_.playerTower, 10);
     MakeTower("EnemyTower", layout_.enemyTower, 9);
+    MakeBattleController();
     rig_ = &content::BuildCameraRig(scene(), layout_, DataDir());
     panning_ = rig_->GetComponent<game::CameraPanning>();
     camera_ = engine::Camera::main();
     Step();
+  }
+
+  // The battle controller and the tutorial with only what the camera touches: the card
+  // drawers (open), the card detail panel (shown) and the panning lesson (hidden). Their own
+  // start-up stays off; the tests drive them.
+  void MakeBattleController() {
+    engine::GameObject& go = scene().CreateGameObject("GameUI");
+    ui_ = &go.AddComponent<game::InGameUI>();
+    ui_->setEnabled(false);
+    engine::Canvas& hud = MakeCanvas("hud");
+    ui_->soldier_CardsUIToggle = &MakeImage("soldierCards", hud, {50, 50}, {40, 40}).gameObject().AddComponent<engine::Toggle>();
+    ui_->skill_CardsUIToggle = &MakeImage("skillCards", hud, {950, 50}, {40, 40}).gameObject().AddComponent<engine::Toggle>();
+    ui_->CardInfo = &scene().CreateGameObject("cardInfo");
+    tutorial_ = &go.AddComponent<game::TutorialBehaviour>();
+    tutorial_->setEnabled(false);
+    tutorial_->Tutorial = false;
+    tutorial_->gameUI = ui_;
+    tutorial_->PanningTutorial = &scene().CreateGameObject("panningLesson");
+    tutorial_->PanningTutorial->SetActive(false);
+  }
+  bool DrawersOpen() const {
+    return ui_->soldier_CardsUIToggle->isOn() && ui_->skill_CardsUIToggle->isOn() && ui_->CardInfo->activeSelf();
+  }
+  bool DrawersClosed() const {
+    return !ui_->soldier_CardsUIToggle->isOn() && !ui_->skill_CardsUIToggle->isOn() && !ui_->CardInfo->activeSelf();
   }
 
   engine::GameObject& MakeTower(const std::string& name, engine::Vector3 at, int layer) {
@@ -77,6 +106,8 @@ class BattleViewFixture : public UIFixture {
   engine::GameObject* rig_ = nullptr;
   game::CameraPanning* panning_ = nullptr;
   engine::Camera* camera_ = nullptr;
+  game::InGameUI* ui_ = nullptr;
+  game::TutorialBehaviour* tutorial_ = nullptr;
 };
 
 }  // namespace testing_support

@@ -24,12 +24,26 @@ TEST_F(CameraPanningTest, FlyInShowsTheEnemyBaseThenComesToRestAndIgnoresPresses
   EXPECT_FLOAT_EQ(panning_->deltaTime, 0.0f);
   EXPECT_NEAR(RigZ(), z0 - 40.0f * 31.0f / 60.0f, 1e-3f);  // 40 units per second, nothing added
   EXPECT_FALSE(panning_->SwerveActivate);
+  EXPECT_TRUE(DrawersOpen());
+  EXPECT_FALSE(ui_->levelStarted);
   Release(to);
 
   for (int i = 0; i < 120 && !panning_->SwerveActivate; ++i) Step();
   EXPECT_TRUE(panning_->SwerveActivate);
   EXPECT_EQ(rig_->transform().position(), Vector3(0, 0, -7));
   EXPECT_FALSE(panning_->flyingIn());
+  EXPECT_TRUE(ui_->levelStarted);  // no lesson: the fight begins with the view at rest
+}
+
+TEST_F(CameraPanningTest, InTheTutorialTheFirstPanStartsTheFight) {
+  tutorial_->Tutorial = true;
+  FlyIn();
+  EXPECT_TRUE(tutorial_->PanningTutorial->activeSelf());
+  EXPECT_FALSE(ui_->levelStarted);
+  const Vector2 from = ScreenOf({0, 0, 5}), to = ScreenOf({0, 0, 2});
+  PressAndDrag(from, to, 20);
+  EXPECT_TRUE(ui_->levelStarted);
+  EXPECT_FALSE(tutorial_->PanningTutorial->activeSelf());
 }
 
 TEST_F(CameraPanningTest, HoldingStillBecomesAPanAfterTheHoldTimeWithoutMovingTheView) {
@@ -101,23 +115,41 @@ TEST_F(CameraPanningTest, DraggingBackFromTheUpperBoundMovesTheViewAtOnce) {
   EXPECT_NEAR(RigZ(), 48.0f, 0.05f);
 }
 
-TEST_F(CameraPanningTest, PressOverBlockingHudNeitherPansNorHolds) {
+// What lies under the finger when it presses on the field.
+enum class Hud { None, Untagged, IgnoreUI };
+
+class CameraHudTest : public CameraPanningTest, public testing::WithParamInterface<Hud> {};
+
+TEST_P(CameraHudTest, OnlyBlockingHudKeepsAPressFromPanningAndClosingTheDrawers) {
   FlyIn();
-  Canvas& hud = MakeCanvas("hud");
-  Image& drawer = MakeImage("drawer", hud, {500, 1000}, {1000, 2000});
-  drawer.gameObject().setTag("IgnoreUI");
+  if (GetParam() != Hud::None) {
+    Canvas& overlay = MakeCanvas("overlay", 1);
+    // A transparent full-screen panel.
+    Image& panel = MakeImage("panel", overlay, {500, 1000}, {1000, 2000});
+    panel.color.w = 0.0f;
+    if (GetParam() == Hud::IgnoreUI) panel.gameObject().setTag("IgnoreUI");
+  }
+  const bool blocked = GetParam() == Hud::IgnoreUI;
   const Vector2 from = ScreenOf({0, 0, 5}), to = ScreenOf({0, 0, 2});
   PressAndDrag(from, to, 20);
-  Step(80);
-  EXPECT_FALSE(panning_->isPanning);
-  EXPECT_FLOAT_EQ(RigZ(), -7.0f);
-  Release(to);
-
-  drawer.gameObject().setTag("Untagged");  // an ordinary panel lets the drag through
-  PressAndDrag(from, to, 20);
   Step();
-  EXPECT_TRUE(panning_->isPanning);
-  EXPECT_NEAR(RigZ(), -7.0f + 4.5f, 0.05f);  // whole pixels
+  EXPECT_EQ(panning_->isPanning, !blocked);
+  EXPECT_NEAR(RigZ(), blocked ? -7.0f : -7.0f + 4.5f, 0.05f);  // whole pixels
+  EXPECT_EQ(DrawersOpen(), blocked);
+  EXPECT_EQ(DrawersClosed(), !blocked);
+  Release(to);
+  EXPECT_FALSE(panning_->isPanning);
 }
+
+std::string HudName(const testing::TestParamInfo<Hud>& info) {
+  switch (info.param) {
+    case Hud::None: return "Field";
+    case Hud::Untagged: return "UntaggedPanel";
+    case Hud::IgnoreUI: return "IgnoreUIPanel";
+  }
+  return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(Hud, CameraHudTest, testing::Values(Hud::None, Hud::Untagged, Hud::IgnoreUI), HudName);
 
 }  // namespace
