@@ -1,0 +1,47 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace game {
+
+class SpawnManager;
+class InGameUI;
+class TrenchesControl;
+
+// The computer opponent: a new enemy soldier every 5 s, its kind drawn from a range that
+// widens with the stage, and enemy trenches released once they hold more than a threshold
+// that is re-drawn every 15 s. It never sees the player's moves.
+class AIControl : public engine::Behaviour {
+ public:
+  void Start() override;
+  void GetComponents();
+
+  void GameStart();
+  void GameEnd();
+  void AddTrenche(TrenchesControl* trenche);
+  void RemoveTrenche(TrenchesControl* trenche);
+  void ChangeStrategy();
+
+  int GetAttackCount() const { return AttackCount; }
+  void SetAttackCount(int count) { AttackCount = count; }
+  int GetMaxPowerfullSoldier() const { return maxPowerfullSoldier; }
+  const std::vector<engine::Ref<TrenchesControl>>& GetTrenches() const { return trenchesControls; }
+  // The bound (exclusive) of the next spawned soldier's kind.
+  int SpawnBound() const;
+
+ private:
+  engine::Routine Spawn();
+  engine::Routine Attack();
+  engine::Routine AttackStrategy();
+
+  SpawnManager* spawn_Manager = nullptr;
+  InGameUI* gameUI = nullptr;
+  std::vector<engine::Ref<TrenchesControl>> trenchesControls;
+  int AttackCount = 0;
+  int maxPowerfullSoldier = 2;
+  engine::Coroutine spawn, attack, attackStrategy;
+};
+
+}  // namespace game
