@@ -12,6 +12,7 @@ class Camera;
 class CanvasScaler;
 class GameObject;
 class Image;
+struct Template;
 class RectTransform;
 class Slider;
 class Text;
@@ -113,6 +114,8 @@ class InGameUI : public engine::Behaviour {
   std::vector<Incremental> skillButtons;
   std::vector<engine::GameObject*> SlideIconsSoldier;
   std::vector<engine::GameObject*> SlideIconsSkill;
+  const engine::Template* soldierCardTemplate = nullptr;  // chest card tiles
+  const engine::Template* skillCardTemplate = nullptr;
   engine::GameObject* levelEndCardsParent = nullptr;
   engine::Animator* cardPanelAnim = nullptr;
   std::vector<std::string> soldierCardNames;
@@ -133,7 +136,7 @@ class InGameUI : public engine::Behaviour {
 
   void Start() override;
   void Update() override;
-  void OnMessage(std::string_view name) override;
+  bool OnMessage(std::string_view name) override;
 
   // Called by other battle objects.
   void GameEnd(bool Win);
@@ -180,6 +183,7 @@ class InGameUI : public engine::Behaviour {
   void IconChangeSlideSoldierButton();
   void IconChangeSlideSkillButton();
   void CardAdd();
+  void CreateCard(bool Soldier_Skill, int CardIndex, int CardCount);
 
  private:
   engine::Routine Load();
