@@ -109,7 +109,7 @@ InGameUI::Incremental BuildPurchaseButton(Hud& h, GameObject& drawer, int i, con
   h.AddPopper(b.gameObject());
   rec.button = &b;
   GameObject& go = b.gameObject();
-  h.kit.Label("Name", go, {{0.5f, 1.0f}, {0, -80}, {520, 130}}, name, static_cast<int>(kSmall));
+  h.kit.Label("Name", go, {{0.5f, 1.0f}, {0, -80}, {520, 130}}, name, static_cast<int>(kSmall * 0.72f));
   rec.levelText = &h.kit.Label("LevelText", go, {{0.5f, 0.5f}, {0, 10}, {520, 110}}, "Level 1", static_cast<int>(kSmall * 0.8f));
   GameObject& priceHolder = h.kit.Empty("Price", go, {{0.5f, 0.0f}, {0, 100}, {520, 150}});
   h.kit.Panel("Coin", priceHolder, {{0.5f, 0.5f}, {-130, 0}, {110, 110}}, palette::kGold, "coin").raycastTarget = false;
@@ -139,9 +139,9 @@ engine::Toggle& BuildDrawer(Hud& h, GameObject& panel, bool soldiers) {
   h.kit.Label("Label", back.gameObject(), {{0.5f, 0.5f}, {-60, 0}, {900, 300}},
               h.config.Text(soldiers ? "soldiers" : "skills"), static_cast<int>(kNormal));
   std::vector<GameObject*>& icons = soldiers ? ui.SlideIconsSoldier : ui.SlideIconsSkill;
-  engine::Text& up = h.kit.Label("Open", back.gameObject(), {{1.0f, 0.5f}, {-130, 0}, {180, 200}}, "\u25B2",
+  engine::Text& up = h.kit.Label("Open", back.gameObject(), {{1.0f, 0.5f}, {-130, 0}, {180, 200}}, "+",
                                  static_cast<int>(kNormal));
-  engine::Text& down = h.kit.Label("Close", back.gameObject(), {{1.0f, 0.5f}, {-130, 0}, {180, 200}}, "\u25BC",
+  engine::Text& down = h.kit.Label("Close", back.gameObject(), {{1.0f, 0.5f}, {-130, 0}, {180, 200}}, "-",
                                    static_cast<int>(kNormal));
   down.gameObject().SetActive(false);
   icons = {&up.gameObject(), &down.gameObject()};
@@ -342,7 +342,7 @@ void BuildStartAndTutorial(Hud& h, game::TutorialBehaviour& tutorial, game::Menu
   // The target indicator: child 1 is the arrow that turns toward the target.
   engine::Image& flag = h.kit.Panel("Flag", h.root, {{0.0f, 0.0f}, {0, 0}, {240, 240}}, palette::kBlue, "circle");
   flag.raycastTarget = false;
-  h.kit.Label("Icon", flag.gameObject(), {{0.5f, 0.5f}, {0, 0}, {240, 240}}, "\u2691", static_cast<int>(kNormal));
+  h.kit.Label("Icon", flag.gameObject(), {{0.5f, 0.5f}, {0, 0}, {240, 240}}, "!", static_cast<int>(kNormal));
   h.kit.Panel("Arrow", flag.gameObject(), {{0.5f, 0.5f}, {0, 0}, {360, 360}}, palette::kText, "arrowRing").raycastTarget = false;
   flag.gameObject().SetActive(false);
   ui.flag = &flag.gameObject();
