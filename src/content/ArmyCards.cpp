@@ -12,12 +12,13 @@ std::vector<ArmyCard> ReadCards(const engine::JsonField& list, bool soldiers) {
   for (size_t i = 0; i < list.Size(); ++i) {
     const engine::JsonField c = list.At(i);
     if (soldiers)
-      c.AllowOnly({"name", "explanation", "damage", "health", "range", "alwaysOn"});
+      c.AllowOnly({"name", "explanation", "short", "damage", "health", "range", "alwaysOn"});
     else
-      c.AllowOnly({"name", "explanation", "range", "alwaysOn"});
+      c.AllowOnly({"name", "explanation", "short", "range", "alwaysOn"});
     ArmyCard card;
     card.name = c["name"].String();
     card.explanation = c["explanation"].String();
+    card.shortExplanation = c["short"].String();
     if (soldiers) {
       card.damage = c["damage"].Integer();
       card.health = c["health"].Integer();
@@ -37,8 +38,14 @@ std::vector<ArmyCard> ReadCards(const engine::JsonField& list, bool soldiers) {
 ArmyCards LoadArmyCards(const std::string& path) {
   const nlohmann::json doc = engine::JsonField::ReadFile(path);
   const engine::JsonField root(doc, path);
-  root.AllowOnly({"soldiers", "skills"});
-  return {ReadCards(root["soldiers"], true), ReadCards(root["skills"], false)};
+  root.AllowOnly({"soldiers", "skills", "money"});
+  ArmyCards cards{ReadCards(root["soldiers"], true), ReadCards(root["skills"], false), {}};
+  const engine::JsonField money = root["money"];
+  money.AllowOnly({"name", "explanation", "short"});
+  cards.money.name = money["name"].String();
+  cards.money.explanation = money["explanation"].String();
+  cards.money.shortExplanation = money["short"].String();
+  return cards;
 }
 
 }  // namespace content

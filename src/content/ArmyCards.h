@@ -9,6 +9,7 @@ namespace content {
 struct ArmyCard {
   std::string name;
   std::string explanation;
+  std::string shortExplanation;  // the one line of a level-up pick
   int damage = 0, health = 0;  // base values shown for soldier cards
   float range = 0.0f;
   bool alwaysOn = false;  // unlocked from the start
@@ -16,6 +17,7 @@ struct ArmyCard {
 
 struct ArmyCards {
   std::vector<ArmyCard> soldiers, skills;
+  ArmyCard money;  // the level-up pick's money card (its short line is rewritten per pick)
 };
 
 ArmyCards LoadArmyCards(const std::string& path);

@@ -39,9 +39,9 @@ BattleConfig LoadBattleConfig(const std::string& dir) {
   const engine::JsonField texts = root["texts"];
   texts.ExpectObject();
   for (auto it = texts.json().begin(); it != texts.json().end(); ++it) c.texts[it.key()] = texts[it.key()].String();
-  const ArmyCards cards = LoadArmyCards(dir + "/army_cards.json");
-  for (const ArmyCard& card : cards.soldiers) c.soldierNames.push_back(card.name);
-  for (const ArmyCard& card : cards.skills) c.skillNames.push_back(card.name);
+  c.cards = LoadArmyCards(dir + "/army_cards.json");
+  for (const ArmyCard& card : c.cards.soldiers) c.soldierNames.push_back(card.name);
+  for (const ArmyCard& card : c.cards.skills) c.skillNames.push_back(card.name);
   return c;
 }
 

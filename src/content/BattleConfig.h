@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "content/ArmyCards.h"
+
 namespace content {
 
 // The values of a battle scene that do not depend on the battlefield (data/battle.json).
@@ -12,6 +14,7 @@ struct BattleConfig {
   int levelEndPrizeMoney = 100;
   std::vector<int> soldierPrices, skillPrices;  // five each
   std::vector<std::string> soldierNames, skillNames;  // from the army cards
+  ArmyCards cards;
   std::map<std::string, std::string> texts;
 
   // The text for a key; the key itself when the file does not have it.
