@@ -8,6 +8,7 @@
 #include "engine/audio/SilentAudioDevice.h"
 #include "engine/core/DataError.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
@@ -276,6 +277,18 @@ TEST_F(BombSkillTest, ASoldierInTwoExplosionsIsHitByEach) {
     for (BombControl* b : scene().FindObjectsOfType<BombControl>()) scene().Destroy(b->gameObject());
     Step();
   }
+}
+
+TEST_F(BombSkillTest, AStrikeIsTracedWithItsKindAndCentre) {
+  testing_support::TempDir dir;
+  std::string error;
+  ASSERT_TRUE(engine::Trace::Open((dir / "trace.jsonl").string(), &error)) << error;
+  Fire(3, true, Vector3(1.5f, 0.0f, 30.25f));
+  Step();
+  engine::Trace::Close();
+  std::ifstream in(dir / "trace.jsonl");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find(R"("ev":"skill","kind":3,"side":"player","x":1.5000,"z":30.2500)"), std::string::npos) << text;
 }
 
 TEST_F(BombSkillTest, BadSkillTablesNameTheFileAndTheField) {
