@@ -15,6 +15,20 @@ class TrenchesControl;
 // that is re-drawn every 15 s. It never sees the player's moves.
 class AIControl : public engine::Behaviour {
  public:
+  // The opponent's pace; the defaults are the tuned game, data/ai.json may restate them.
+  struct Settings {
+    float spawnPeriod = 5.0f;
+    float attackPeriod = 0.1f;
+    float strategyPeriod = 15.0f;
+    float earlyClock = 45.0f;  // battle seconds before early stages send stronger kinds
+    int lateStage = 15;        // from this stage on every kind comes from the first spawn
+    int stagesPerKind = 5;     // early stages: one more kind every this many stages
+    int thresholdMin = 4, thresholdMax = 6;  // the hold threshold, both ends included
+  };
+  static constexpr int kKinds = 5;
+
+  Settings settings;
+
   void Start() override;
   void GetComponents();
 

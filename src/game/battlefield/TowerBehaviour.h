@@ -27,6 +27,7 @@ class TowerBehaviour : public engine::Behaviour {
  public:
   // Set by the scene.
   bool side = true;  // true: the player's tower
+  int startHealth = 50;
   engine::GameObject* towerCanvas = nullptr;  // health bar canvas
   engine::Slider* healthSlider = nullptr;
   std::array<const engine::Material*, 2> towerMats{};  // [0] normal, [1] hit flash

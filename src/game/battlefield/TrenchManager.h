@@ -27,12 +27,9 @@ class TrenchManager : public engine::Behaviour {
   engine::GameObject* GetCurrentTower() const { return currentTower.get(); }
 
  private:
-  void Collect();
-
   std::vector<TrenchesControl*> Trenches;
   engine::Ref<engine::GameObject> currentTower;
   TutorialBehaviour* tutorialBehaviour = nullptr;
-  bool collected = false;
 };
 
 }  // namespace game

@@ -62,6 +62,7 @@ class TrenchesControl : public engine::Behaviour {
 
  private:
   void SendAll(int direction, int button);
+  int Index() const;
   void EnumeratorStartController(engine::Routine routine);
   engine::Routine UpdateLoop();
   engine::Routine ClickWait();

@@ -7,6 +7,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "game/battlefield/TowerBehaviour.h"
+#include "game/battlefield/TrenchesControl.h"
 #include "game/camera/UIHitFilter.h"
 
 namespace game {
@@ -15,7 +17,8 @@ void ButtonController::Start() { GetComponents(); }
 
 void ButtonController::GetComponents() {
   button = &gameObject();
-  // The trench line and the tower are looked up here once their classes exist.
+  trench = gameObject().GetComponent<TrenchesControl>();
+  if (!trench) tower = gameObject().GetComponent<TowerBehaviour>();
 }
 
 bool ButtonController::IsMouseOverUIWithIgnores() const { return UIHitFilter::IsMouseOverUIWithIgnores(); }
@@ -41,6 +44,12 @@ void ButtonController::Update() {
   pressEvent.Invoke();
 }
 
-void ButtonController::OnMouseUp() {}
+void ButtonController::OnMouseUp() {
+  if (trench) {
+    trench->MouseUpEvent();
+  } else if (tower) {
+    tower->MouseUpEvent();
+  }
+}
 
 }  // namespace game

@@ -7,7 +7,10 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Toggle.h"
+#include "game/battle/InGameUI.h"
 #include "game/camera/UIHitFilter.h"
+#include "game/tutorial/TutorialBehaviour.h"
 
 namespace game {
 
@@ -26,7 +29,8 @@ void CameraPanning::Start() {
 }
 
 void CameraPanning::GetComponents() {
-  // The battle controller and the tutorial are found here once their classes exist.
+  gameUI = scene().FindObjectOfType<InGameUI>();
+  tutorialBehaviour = scene().FindObjectOfType<TutorialBehaviour>();
 }
 
 void CameraPanning::StartCamAnim() {
@@ -48,7 +52,14 @@ engine::Routine CameraPanning::CamAnim() {
   }
 }
 
-void CameraPanning::AnimEvent() { SwerveActivate = true; }
+void CameraPanning::AnimEvent() {
+  if (tutorialBehaviour && tutorialBehaviour->Tutorial) {
+    tutorialBehaviour->OpenCamSwerve();  // the panning lesson starts the battle on the first pan
+  } else if (gameUI) {
+    gameUI->TutorialStart();
+  }
+  SwerveActivate = true;
+}
 
 std::optional<engine::Vector3> CameraPanning::MoveWithRay() const {
   if (!cam) return std::nullopt;
@@ -82,7 +93,10 @@ void CameraPanning::Press() {
 }
 
 void CameraPanning::CloseCardPanels() {
-  // The HUD's drawers close here once the battle controller is wired in.
+  if (!gameUI) return;
+  if (engine::Toggle* t = gameUI->soldier_CardsUIToggle; t && t->isOn()) t->setIsOn(false);
+  if (engine::Toggle* t = gameUI->skill_CardsUIToggle; t && t->isOn()) t->setIsOn(false);
+  if (engine::GameObject* info = gameUI->CardInfo; info && info->activeSelf()) info->SetActive(false);
 }
 
 void CameraPanning::Hold() {
@@ -92,6 +106,7 @@ void CameraPanning::Hold() {
     return;
   }
   std::optional<engine::Vector3> point = MoveWithRay();
+  if (tutorialBehaviour) tutorialBehaviour->SwerveCamSwervePanel();
   if (!point || !camPos) return;
   engine::Transform& t = camPos->transform();
   engine::Vector3 p = t.position();
