@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -42,6 +43,7 @@ class BombSkillTest : public testing_support::EngineFixture {
     EngineFixture::SetUp();
     engine::PlayerPrefs::SetStore(&store_);
     engine::AudioDevice::Set(&device_);
+    engine::Physics::ResetLayerCollisions();
     // As in a battle, the ground is not solid: bombs go off on reaching its height.
     templates_ = content::BuildSkillTemplates(scene(), DataDir());
   }
