@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/SkillTemplates.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/SilentAudioDevice.h"
 #include "engine/core/DataError.h"
 #include "engine/core/GameObject.h"
@@ -132,6 +133,7 @@ TEST_F(BombSkillTest, OneBombDropsAtOnceAndItsExplosionEndsTheSkill) {
   EXPECT_LE(blast->transform().position().y, 0.0f);
   EXPECT_GT(blast->transform().position().y, -1.0f) << "it went off at the ground";
   EXPECT_TRUE(skill.ending());
+  EXPECT_TRUE(blast->GetComponent<engine::AudioSource>()->isPlaying()) << "it is heard";
   EXPECT_FLOAT_EQ(shake.startingIntensity, 3.0f);
   EXPECT_FLOAT_EQ(shake.shakeTimerTotal, 0.5f);
 
