@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 class Animator;
