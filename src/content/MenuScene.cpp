@@ -36,19 +36,19 @@ engine::Template StageNodeTemplate(const std::string& contentDir, const char* na
   const auto pop = engine::AnimatorController::Load(contentDir + "/animators/pop.json");
   t.build = [pop, last](GameObject& node) {
     UiKit kit(node.scene());
-    UiKit::Place(node, {{0.5f, 0.5f}, {0, 0}, {900, 600}});
-    kit.Panel("Path", node, {{0.5f, 0.5f}, {0, last ? -150.0f : 0.0f}, {90, last ? 300.0f : 600.0f}},
+    UiKit::Place(node, {{0.5f, 0.5f}, {0, 0}, {900, 450}});
+    kit.Panel("Path", node, {{0.5f, 0.5f}, {0, last ? -112.0f : 0.0f}, {90, last ? 225.0f : 450.0f}},
               Vector4(0.85f, 0.80f, 0.62f, 1.0f), "");
-    GameObject& holder = kit.Empty("Holder", node, {{0.5f, 0.5f}, {0, 0}, {420, 420}});
-    engine::Image& disc = kit.Panel("StageToggle", holder, {{0.5f, 0.5f}, {0, 0}, {420, 420}}, palette::kBlue, "circle");
+    GameObject& holder = kit.Empty("Holder", node, {{0.5f, 0.5f}, {0, 0}, {340, 340}});
+    engine::Image& disc = kit.Panel("StageToggle", holder, {{0.5f, 0.5f}, {0, 0}, {340, 340}}, palette::kBlue, "circle");
     GameObject& toggle = disc.gameObject();
     engine::Toggle& tg = toggle.AddComponent<engine::Toggle>();
     tg.SetIsOnWithoutNotify(false);
     toggle.AddComponent<engine::Animator>().setController(pop);
-    engine::Image& ring = kit.Panel("Ring", toggle, {{0.5f, 0.5f}, {0, 0}, {500, 500}}, Vector4(1, 1, 1, 0.35f), "circle");
+    engine::Image& ring = kit.Panel("Ring", toggle, {{0.5f, 0.5f}, {0, 0}, {420, 420}}, Vector4(1, 1, 1, 0.35f), "circle");
     ring.raycastTarget = false;
     tg.graphic = &ring;  // the ring marks the selected stage
-    kit.Label("Number", toggle, {{0.5f, 0.5f}, {0, 0}, {420, 420}}, "1", 200);
+    kit.Label("Number", toggle, {{0.5f, 0.5f}, {0, 0}, {340, 340}}, "1", 170);
   };
   return t;
 }
@@ -75,7 +75,7 @@ void BuildMenuScene(engine::Scene& scene, const BattleConfig& config, const std:
   kit.Label("Title", root, {{0.5f, 1.0f}, {0, -900}, {2800, 600}}, config.Text("title"), 480, palette::kGold);
   kit.Label("Subtitle", root, {{0.5f, 1.0f}, {0, -1400}, {2800, 250}}, config.Text("subtitle"), 150);
   // The road of stages: nodes in a column, the current stage kept in the middle.
-  GameObject& road = kit.Empty("Road", root, {{0.5f, 0.5f}, {0, 300}, {900, 600}});
+  GameObject& road = kit.Empty("Road", root, {{0.5f, 0.5f}, {0, -200}, {900, 450}});
   road.AddComponent<engine::VerticalLayoutGroup>().spacing = 0.0f;
   SceneAssets& assets = root.AddComponent<SceneAssets>();
   map.firstLevel = &assets.Add(StageNodeTemplate(contentDir, "FirstStage", false));
@@ -85,9 +85,9 @@ void BuildMenuScene(engine::Scene& scene, const BattleConfig& config, const std:
   map.PassedLevelSprite = {"circle", palette::kBlue};
   map.NotPassedLevelSprite = {"circle", palette::kGrey};
   // Everything above the road's top and below the play button is covered by the frame.
-  kit.Panel("TopFrame", root, {{0.5f, 1.0f}, {0, -1000}, {3000, 2000}}, Vector4(0.16f, 0.22f, 0.18f, 1.0f), "");
-  kit.Label("Title", root, {{0.5f, 1.0f}, {0, -700}, {2800, 600}}, config.Text("title"), 480, palette::kGold);
-  kit.Label("Subtitle", root, {{0.5f, 1.0f}, {0, -1200}, {2800, 250}}, config.Text("subtitle"), 150);
+  kit.Panel("TopFrame", root, {{0.5f, 1.0f}, {0, -750}, {3000, 1500}}, Vector4(0.16f, 0.22f, 0.18f, 1.0f), "");
+  kit.Label("Title", root, {{0.5f, 1.0f}, {0, -550}, {2800, 600}}, config.Text("title"), 480, palette::kGold);
+  kit.Label("Subtitle", root, {{0.5f, 1.0f}, {0, -1050}, {2800, 250}}, config.Text("subtitle"), 150);
   kit.Panel("BottomFrame", root, {{0.5f, 0.0f}, {0, 1100}, {3000, 2200}}, Vector4(0.16f, 0.22f, 0.18f, 1.0f), "");
   kit.Label("StageCaption", root, {{0.5f, 0.0f}, {0, 2000}, {1800, 200}}, config.Text("stage"), 150);
   map.stageText = &kit.Label("Stage", root, {{0.5f, 0.0f}, {0, 1750}, {1800, 300}}, "1", 260, palette::kGold);
