@@ -1,5 +1,6 @@
 #include "content/MenuScene.h"
 
+#include "content/ArmyScreenBuilder.h"
 #include "content/AudioBuilder.h"
 #include "content/BattleConfig.h"
 #include "content/SceneAssets.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "game/battle/TransitionCircle.h"
 #include "game/menu/LevelMap.h"
+#include "game/menu/MenuTutorialOnMenu.h"
 
 namespace content {
 
@@ -94,6 +96,15 @@ void BuildMenuScene(engine::Scene& scene, const BattleConfig& config, const std:
   engine::Button& play = kit.TextButton("Play", root, {{0.5f, 0.0f}, {0, 1300}, {1800, 450}}, config.Text("play"), 260,
                                         palette::kGreen);
   play.onClick.AddListener([&map] { map.StartBattle(); });
+  engine::Button& army = kit.TextButton("Army", root, {{0.5f, 0.0f}, {0, 600}, {1400, 330}}, config.Text("army"), 180,
+                                        palette::kBlue);
+  GameObject& armyHolder = BuildArmyScreen(scene, root, config.cards, army, contentDir);
+  auto* menuTutorial = armyHolder.GetComponent<game::MenuTutorialOnMenu>();
+  menuTutorial->menuButons = {&play};
+  engine::Image& arrow = kit.Panel("TutorialArrow", root, {{0.0f, 0.0f}, {0, 0}, {260, 260}}, palette::kGold, "pointer");
+  arrow.raycastTarget = false;
+  arrow.gameObject().SetActive(false);
+  menuTutorial->tutorialArrow = &arrow.gameObject();
 
   GameObject& circle = kit.Fill("TransitionCircle", root);
   engine::Image& img = circle.AddComponent<engine::Image>();
