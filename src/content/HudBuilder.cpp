@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/BattleConfig.h"
+#include "content/HandBuilder.h"
 #include "content/SceneAssets.h"
 #include "content/UiKit.h"
 #include "engine/anim/Animator.h"
@@ -481,6 +482,7 @@ InGameUI& BuildBattleHud(engine::Scene& scene, const BattleConfig& config, const
   circle.gameObject().AddComponent<engine::Animator>().setController(h.Controller("transition"));
   circle.gameObject().AddComponent<game::TransitionCircle>();
   ui.transitionCircleAnim = circle.gameObject().GetComponent<engine::Animator>();
+  BuildHand(root, dataDir);
   return ui;
 }
 

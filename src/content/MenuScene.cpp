@@ -2,6 +2,7 @@
 
 #include "content/ArmyScreenBuilder.h"
 #include "content/AudioBuilder.h"
+#include "content/HandBuilder.h"
 #include "content/BattleConfig.h"
 #include "content/SceneAssets.h"
 #include "content/UiKit.h"
@@ -117,6 +118,7 @@ void BuildMenuScene(engine::Scene& scene, const BattleConfig& config, const std:
   anim.setController(engine::AnimatorController::Load(contentDir + "/animators/transition.json"));
   circle.AddComponent<game::TransitionCircle>();
   map.transitionCircleAnim = &anim;
+  BuildHand(root, contentDir);
 }
 
 }  // namespace content
