@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/menu/CardManager.h"
 #include "game/menu/MenuTutorialOnMenu.h"
+#include "game/menu/PanelAnimatorController.h"
 
 namespace content {
 
@@ -107,6 +108,8 @@ GameObject& BuildArmyScreen(engine::Scene& scene, GameObject& canvas, const Army
   engine::Image& panelBack = kit.Panel("CardPanel", s, {{0.5f, 0.5f}, {0, 0}, {2700, 3600}}, palette::kDark);
   GameObject& p = panelBack.gameObject();
   manager.cardPanel = &p;
+  p.AddComponent<engine::Animator>().setController(engine::AnimatorController::Load(contentDir + "/animators/cardpanel.json"));
+  p.AddComponent<game::PanelAnimatorController>();
   manager.cardName = &kit.Label("Name", p, {{0.5f, 1.0f}, {0, -200}, {2500, 250}}, "", 200, palette::kGold);
   GameObject& big = kit.Empty("BigIcons", p, {{0.5f, 1.0f}, {-700, -800}, {800, 800}});
   GameObject& small = kit.Empty("SmallIcons", p, {{0.5f, 1.0f}, {700, -600}, {300, 300}});

@@ -25,6 +25,7 @@
 #include "game/battle/InGameUI.h"
 #include "game/battle/MoneyUIMovement.h"
 #include "game/battle/TransitionCircle.h"
+#include "game/battle/UIAnimTriggers.h"
 #include "game/tutorial/MenuTutorialOnGameplay.h"
 #include "game/tutorial/TutorialBehaviour.h"
 
@@ -363,6 +364,8 @@ void BuildResultPanels(Hud& h, SceneAssets& templates) {
   engine::Image& win = h.Shade("LevelCompletePanel");
   GameObject& w = win.gameObject();
   ui.levelCompletePanel = &w;
+  w.AddComponent<engine::Animator>().setController(h.Controller("chest"));
+  w.AddComponent<game::UIAnimTriggers>();
   h.kit.Label("Title", w, {{0.5f, 0.5f}, {0, 1700}, {2800, 500}}, h.config.Text("victory"), static_cast<int>(kHuge),
               palette::kGold);
   ui.happyEmojisHolder = &FacesHolder(h, w, "HappyFaces", "happy", palette::kGold);
