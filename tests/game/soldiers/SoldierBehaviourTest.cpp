@@ -45,7 +45,7 @@ TEST_F(SoldierBehaviourTest, SkillsZeroAndOneKillAtFullHealthAndUnknownSkillsDoN
 TEST_F(SoldierBehaviourTest, PoisonSlowsAndEndsInDeathAboutOnceInTenOtherwiseSpeedFourAgain) {
   std::vector<engine::Ref<SoldierBehaviour>> poisoned;
   for (int i = 0; i < 150; ++i) {
-    SoldierBehaviour& s = Spawn(1, true, {static_cast<float>(i % 12) - 6.0f, 0, 20.0f + static_cast<float>(i / 12)});
+    SoldierBehaviour& s = Spawn(1, true, {static_cast<float>(i % 12) - 6.0f, 0, 20.0f + 6.0f * static_cast<float>(i / 12)});
     s.soldier_Movement->speed = 7.0f;  // poison ends at 4, whatever the template said
     s.Poisoned(1.0f);
     poisoned.emplace_back(&s);
