@@ -1,7 +1,10 @@
-// A battle in the open: N soldiers per side (every kind, spread over the lanes) meet in the
-// middle of battlefield 1 and fight. Soldiers are made hard to kill so the fight stays at
-// full strength while it is measured. One iteration is one whole 1/60 s frame of logic and
-// physics (scans, routines, animators, shots, effects), drawing excluded.
+// Battles in the open: N soldiers per side, every kind, spread over 24 lanes. One iteration
+// is one whole 1/60 s frame of logic and physics (scans, routines, animators, shots, effects),
+// drawing excluded. Soldiers are made hard to kill so the fight stays at full strength.
+//  - BM_BattleFrame: facing ranks 3 units apart all along the field, every soldier in a
+//    fight and the crowd as dense at any N (the cost of the code per soldier).
+//  - BM_BattleCrowdFrame: the two armies start 10 units apart in the middle of battlefield 1
+//    and pile into one front, so the crowd at the front grows with N.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -32,7 +35,7 @@ std::string DataDir() {
 }
 
 struct Battle {
-  explicit Battle(int perSide) {
+  Battle(int perSide, bool ranks) {
     engine::Time::Reset();
     engine::PlayerPrefs::SetStore(&prefs);
     engine::Random::InitState(7);
@@ -46,10 +49,10 @@ struct Battle {
     for (int i = 0; i < perSide; ++i) {
       for (bool side : {true, false}) {
         game::SoldierBehaviour* s = spawner->SpawnSoldier(i % 5, side);
-        // Ranks a little apart along the field, the two armies 10 units from each other.
-        float depth = static_cast<float>(i / 24) * 0.8f;
         float x = static_cast<float>(i % 24) * 0.5f - 6.0f;
-        s->transform().setPosition({x, 0.0f, side ? 21.0f - depth : 31.0f + depth});
+        float rank = static_cast<float>(i / 24);
+        float z = ranks ? rank * 6.0f + (side ? 0.0f : 3.0f) : (side ? 21.0f - rank * 0.8f : 31.0f + rank * 0.8f);
+        s->transform().setPosition({x, 0.0f, z});
         s->soldier_Movement->firstMove = false;
         s->soldier_Combat->healthValue = s->soldier_Combat->maxHealth = 1e9f;
       }
@@ -68,12 +71,15 @@ struct Battle {
   engine::Application app{backend};
 };
 
-void BM_BattleFrame(benchmark::State& state) {
-  auto battle = std::make_unique<Battle>(static_cast<int>(state.range(0)));
+void Run(benchmark::State& state, bool ranks) {
+  auto battle = std::make_unique<Battle>(static_cast<int>(state.range(0)), ranks);
   for (auto _ : state) battle->app.Step();
   state.counters["soldiers"] = static_cast<double>(2 * state.range(0));
-  state.SetLabel("one frame of logic and physics");
 }
+
+void BM_BattleFrame(benchmark::State& state) { Run(state, true); }
+void BM_BattleCrowdFrame(benchmark::State& state) { Run(state, false); }
 BENCHMARK(BM_BattleFrame)->Arg(50)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_BattleCrowdFrame)->Arg(50)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
