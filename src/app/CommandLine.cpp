@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/PrefsCommand.h"
+#include "app/SimCommand.h"
 
 namespace app {
 
@@ -19,6 +20,8 @@ int RunCommandLine(int argc, char** argv) {
                  "else ~/.local/share/bulwark)");
   PrefsCommand prefs;
   prefs.Attach(cli);
+  SimCommand sim;
+  sim.Attach(cli);
 
   try {
     cli.parse(argc, argv);
@@ -31,6 +34,7 @@ int RunCommandLine(int argc, char** argv) {
     return 2;
   }
   if (prefs.Chosen()) return prefs.Run(dataDir);
+  if (sim.Chosen()) return sim.Run(dataDir);
   std::fputs(cli.help().c_str(), stdout);
   return 0;
 }

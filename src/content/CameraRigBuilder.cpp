@@ -27,7 +27,7 @@ struct RigSettings {
   float noisePosition = 0.12f, noiseRotation = 0.5f, noiseFrequency = 9.0f;
   uint32_t noiseSeed = 7;
   float groundMargin = 40.0f, groundThickness = 0.2f;
-  float edgeInset = 1.2f, edgeBand = 1.4f, groupRadius = 1.5f;
+  float laneClearance = 6.3f, edgeBand = 1.0f, groupRadius = 1.2f;
   float bladeHeight = 0.45f, bladeWidth = 0.08f;
   std::string grassMaterial = "grass";
 };
@@ -67,8 +67,8 @@ RigSettings LoadSettings(const std::string& path) {
   s.groundMargin = NotNegative(ground["margin"]);
   s.groundThickness = Positive(ground["thickness"]);
   const engine::JsonField grass = root["grass"];
-  grass.AllowOnly({"edgeInset", "edgeBand", "groupRadius", "bladeHeight", "bladeWidth", "material"});
-  s.edgeInset = NotNegative(grass["edgeInset"]);
+  grass.AllowOnly({"laneClearance", "edgeBand", "groupRadius", "bladeHeight", "bladeWidth", "material"});
+  s.laneClearance = NotNegative(grass["laneClearance"]);
   s.edgeBand = NotNegative(grass["edgeBand"]);
   s.groupRadius = NotNegative(grass["groupRadius"]);
   s.bladeHeight = Positive(grass["bladeHeight"]);
@@ -105,13 +105,12 @@ void BuildGrass(engine::Scene& scene, const BattlefieldLayout& layout, const Rig
   if (g.groups == 0 || g.tuftsPerGroup == 0) return;
   const engine::Material* material = engine::MaterialLibrary::Load(dataDir + "/materials.json")->Get(s.grassMaterial);
   engine::GameObject& holder = scene.CreateGameObject("Grass");
-  const float half = layout.width * 0.5f;
   const float length = layout.end - layout.start;
   uint32_t n = 0;
   for (int i = 0; i < g.groups; ++i) {
-    // Alternate edges, spread evenly along the field, jittered.
+    // Alternate edges, spread evenly along the field, jittered, every tuft clear of the lanes.
     const float side = i % 2 == 0 ? -1.0f : 1.0f;
-    const float x = side * (half - s.edgeInset - s.edgeBand * Scatter(g.seed, n++));
+    const float x = side * (s.laneClearance + s.groupRadius + s.edgeBand * Scatter(g.seed, n++));
     const float z = layout.start + length * (static_cast<float>(i) + Scatter(g.seed, n++)) / static_cast<float>(g.groups);
     engine::GameObject& group = scene.CreateGameObject("GrassGroup", &holder.transform());
     group.transform().setLocalPosition(engine::Vector3(x, 0.0f, z));

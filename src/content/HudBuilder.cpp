@@ -3,7 +3,7 @@
 #include <string>
 
 #include "content/BattleConfig.h"
-#include "content/TemplateHolder.h"
+#include "content/SceneAssets.h"
 #include "content/UiKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -278,7 +278,7 @@ engine::Template CardTileTemplate(const BattleConfig& config, bool soldier) {
   return t;
 }
 
-void BuildResultPanels(Hud& h, TemplateHolder& templates) {
+void BuildResultPanels(Hud& h, SceneAssets& templates) {
   InGameUI& ui = h.ui;
   engine::Image& confetti = h.kit.Panel("ConfettiRain", h.root, {{0.5f, 0.5f}, {0, 0}, {3000, 6000}}, palette::kText,
                                         "confetti");
@@ -387,7 +387,7 @@ InGameUI& BuildBattleHud(engine::Scene& scene, const BattleConfig& config, const
   scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
   scaler.referenceResolution = Vector2(3000.0f, 1440.0f);
   scaler.matchWidthOrHeight = 0.0f;
-  TemplateHolder& templates = root.AddComponent<TemplateHolder>();
+  SceneAssets& templates = root.AddComponent<SceneAssets>();
   InGameUI& ui = root.AddComponent<InGameUI>();
   ui.canvasScaler = &scaler;
   ui.levelCountOfGame = config.levelCountOfGame;

@@ -76,6 +76,8 @@ void InGameUI::Start() {
   UpdateIncrementalUI();
 }
 
+void InGameUI::OnDestroy() { engine::Trace::ReleaseClock(&currentTime); }
+
 void InGameUI::Update() {
   currentTime += engine::Time::deltaTime();
   if (developerKeys) DeveloperKeys();
@@ -181,6 +183,8 @@ void InGameUI::TutorialStart() {
   for (SoldierBehaviour* s : gameObject().scene().FindObjectsOfType<SoldierBehaviour>()) s->StartGame();
   if (aiControl) aiControl->GameStart();
   StartCoroutine(MoneyEarnRoutine());
+  // Nothing else in a battle starts the experience bar: it fills from the start of the fight.
+  StartCoroutine(LevelEarnRoutine());
 }
 
 void InGameUI::StartEconomy() { StartCoroutine(MoneyEarnRoutine()); }
@@ -265,6 +269,7 @@ void InGameUI::HideHud() {
 }
 
 engine::Routine InGameUI::LevelComplete() {
+  levelResult = 1;
   engine::Trace::Emit("level_end", {{"result", "victory"}});
   SendLevelEvents(1);
   if (aiControl) aiControl->GameEnd();
@@ -285,6 +290,7 @@ engine::Routine InGameUI::LevelComplete() {
 }
 
 engine::Routine InGameUI::LevelFail() {
+  levelResult = -1;
   engine::Trace::Emit("level_end", {{"result", "defeat"}});
   SendLevelEvents(2);
   if (aiControl) aiControl->GameEnd();

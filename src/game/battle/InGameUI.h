@@ -50,6 +50,8 @@ class InGameUI : public engine::Behaviour {
   bool isLoading = false;
   int timescalePressCount = 0;
   bool hapticIsOn = true;
+  // How the level ended, for observers (the headless runner): 1 won, -1 lost, 0 not yet.
+  int levelResult = 0;
 
   // Player level of this battle.
   int level = 1;
@@ -136,6 +138,7 @@ class InGameUI : public engine::Behaviour {
 
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
   bool OnMessage(std::string_view name) override;
 
   // Called by other battle objects.
