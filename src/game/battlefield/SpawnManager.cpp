@@ -46,14 +46,14 @@ SoldierBehaviour* SpawnManager::SpawnSoldier(int SoldierIndex, bool side) {
 
 void SpawnManager::SetFirstPose(bool side) {
   DataControl(side);
-  float x = firstPoseX;
-  if (x == 0.0f) {
-    firstDirection = engine::Vector3(0, 0, 1);
-    return;
-  }
+  firstDirection = DirectionFor(firstPoseX, side);
+}
+
+engine::Vector3 SpawnManager::DirectionFor(float x, bool side) {
+  if (x == 0.0f) return engine::Vector3(0, 0, 1);
   bool right = x > 0.0f;
   if (!side) right = !right;  // the enemy runs the other way, so its sideways sign flips
-  firstDirection = engine::Vector3(right ? 1.0f : -1.0f, 0.0f, 1.0f);
+  return engine::Vector3(right ? 1.0f : -1.0f, 0.0f, 1.0f);
 }
 
 float SpawnManager::DrawLane() { return static_cast<float>(engine::Random::Range(-60, 60)) / 10.0f; }
