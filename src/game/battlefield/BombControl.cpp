@@ -1,5 +1,7 @@
 #include "game/battlefield/BombControl.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "game/battlefield/BombBehaviour.h"
 
 namespace game {
@@ -11,6 +13,12 @@ void BombControl::OnTriggerEnter(engine::Collider&) { Impact(); }
 void BombControl::OnTriggerStay(engine::Collider&) { Impact(); }
 void BombControl::OnTriggerExit(engine::Collider&) { Impact(); }
 
-void BombControl::Impact() {}
+// Several contacts can arrive in one step; the bomb goes off at the first.
+void BombControl::Impact() {
+  if (exploded_) return;
+  exploded_ = true;
+  if (BombBehaviour* skill = bomb_Behaviour.get()) skill->BombExplosion(transform().position());
+  scene().Destroy(gameObject());
+}
 
 }  // namespace game

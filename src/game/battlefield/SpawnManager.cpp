@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Trace.h"
+#include "game/battlefield/BombBehaviour.h"
 #include "game/battlefield/SpawnerAnimatorController.h"
 #include "game/soldiers/SoldierAnimatorController.h"
 #include "game/soldiers/SoldierBehaviour.h"
@@ -165,6 +166,8 @@ void SpawnManager::WinnerSoldiers(bool side) {
   }
 }
 
-void SpawnManager::MarkBombSide(engine::GameObject&) {}
+void SpawnManager::MarkBombSide(engine::GameObject& bomb) {
+  if (auto* b = bomb.GetComponent<BombBehaviour>()) b->side = true;
+}
 
 }  // namespace game

@@ -4,10 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Trace.h"
 #include "game/battlefield/TrenchesControl.h"
-#if __has_include("game/tutorial/TutorialBehaviour.h")
 #include "game/tutorial/TutorialBehaviour.h"
-#define HAVE_TUTORIAL 1
-#endif
 
 namespace game {
 
@@ -19,9 +16,7 @@ engine::GameObject* LastChild(engine::GameObject& o) {
 }  // namespace
 
 void TrenchManager::Start() {
-#ifdef HAVE_TUTORIAL
   tutorialBehaviour = scene().FindObjectOfType<TutorialBehaviour>();
-#endif
   Trenches.clear();
   for (engine::Transform* child : transform().children())
     if (auto* trench = child->gameObject().GetComponent<TrenchesControl>()) Trenches.push_back(trench);
@@ -42,9 +37,7 @@ void TrenchManager::SetTower(engine::GameObject* tower) {
     if (engine::GameObject* marker = LastChild(*tower)) marker->SetActive(true);
     currentTower = tower;
   }
-#ifdef HAVE_TUTORIAL
   if (tutorialBehaviour) tutorialBehaviour->ClickTowerTutorial();
-#endif
 }
 
 int TrenchManager::GetTrenchIndex(const TrenchesControl* trench) const {

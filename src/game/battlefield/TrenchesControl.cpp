@@ -15,10 +15,7 @@
 #include "game/battlefield/TrenchesAnimatorController.h"
 #include "game/camera/CameraPanning.h"
 #include "game/soldiers/SoldierMovement.h"
-#if __has_include("game/tutorial/TutorialBehaviour.h")
 #include "game/tutorial/TutorialBehaviour.h"
-#define HAVE_TUTORIAL 1
-#endif
 
 namespace game {
 
@@ -42,9 +39,7 @@ void TrenchesControl::Start() {
 void TrenchesControl::GetComponents() {
   gameUI = scene().FindObjectOfType<InGameUI>();
   AI = scene().FindObjectOfType<AIControl>();
-#ifdef HAVE_TUTORIAL
   tutorial_Behaviour = scene().FindObjectOfType<TutorialBehaviour>();
-#endif
   camPan = scene().FindObjectOfType<CameraPanning>();
   currentTrenche = this;
   trenches_Animator_Controller = gameObject().GetComponent<TrenchesAnimatorController>();
@@ -83,15 +78,11 @@ void TrenchesControl::SetTrenchesOwned(bool Owner) {
     return;
   }
   if (AI) AI->RemoveTrenche(this);
-#ifdef HAVE_TUTORIAL
   if (tutorial_Behaviour && tutorial_Behaviour->Tutorial && Index() == 1) tutorial_Behaviour->SetLastTrenchTutorial();
-#endif
 }
 
 void TrenchesControl::AddSoldier(SoldierMovement* Soldier) {
-#ifdef HAVE_TUTORIAL
   if (trenchesOwnerPlayer && tutorial_Behaviour) tutorial_Behaviour->TutorialState(2);
-#endif
   soldiers.emplace_back(Soldier);
 }
 
@@ -104,9 +95,7 @@ void TrenchesControl::RemoveSoldier(SoldierMovement* Soldier) {
 void TrenchesControl::RemoveSoldiers() { soldiers.clear(); }
 
 void TrenchesControl::UpButtonEvent() {
-#ifdef HAVE_TUTORIAL
   if (trenchesOwnerPlayer && gameUI && !gameUI->levelFinished && tutorial_Behaviour) tutorial_Behaviour->TutorialState(3);
-#endif
   SendAll(+1, kUp);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "game/battlefield/TowerBehaviour.h"
 #include "game/soldiers/SoldierBehaviour.h"
 #include "game/soldiers/SoldierType.h"
 
@@ -122,6 +123,10 @@ void SoldierAttackControl::AddRemoveTrenchBuff(bool Control) {
   }
 }
 
-void SoldierAttackControl::TowerFound(engine::Collider*) {}
+void SoldierAttackControl::TowerFound(engine::Collider* c) {
+  auto* tower = c->gameObject().GetComponentInParent<TowerBehaviour>();
+  if (soldier_Behaviour && tower) soldier_Behaviour->AttackTowerTrigger(tower);
+  onAttack = true;
+}
 
 }  // namespace game

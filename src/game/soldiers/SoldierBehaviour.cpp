@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Trace.h"
+#include "game/battlefield/TowerBehaviour.h"
 #include "game/soldiers/SoldierAnimatorController.h"
 #include "game/soldiers/SoldierAttackControl.h"
 #include "game/soldiers/SoldierCombat.h"
@@ -223,6 +224,20 @@ void SoldierBehaviour::Attack(float AttackPower, float AttackValue) {
   if (soldier_Combat && soldier_Type) soldier_Combat->GunEffect(soldier_Type->ParticlePose);
 }
 
-void SoldierBehaviour::ShootTower() {}
+void SoldierBehaviour::ShootTower() {
+  TowerBehaviour* tower = tower_Behaviour.get();
+  int damage = soldier_Combat ? soldier_Combat->GetDamege() : 0;
+  tower->TakeDamage(damage);
+  if (engine::Trace::Enabled())
+    engine::Trace::Emit("tower_hit", {{"side", soldier_Side ? "player" : "enemy"}, {"kind", soldierIndex}, {"damage", damage}});
+}
+
+void SoldierBehaviour::AttackTowerTrigger(TowerBehaviour* enemyTower) {
+  tower_Behaviour = enemyTower;
+  if (soldier_Movement) soldier_Movement->StopMovement();
+  if (soldier_AnimatorController) soldier_AnimatorController->AnimBool("Attack", true);
+  if (soldier_Movement && enemyTower) soldier_Movement->AttackDirection(0, true, enemyTower->transform().position());
+  if (soldierIndex == 4 && soldier_Combat) soldier_Combat->FlamethrowerEffectSet(true);
+}
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Slider.h"
+#include "game/camera/CameraShake.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "game/soldiers/SoldierBehaviour.h"
 
@@ -74,7 +75,8 @@ void SoldierCombat::Dead() {
 }
 
 void SoldierCombat::ShakeOnDeath() {
-  // The camera rig's shake component, found once per soldier.
+  // The scene has one shake component, on the camera rig; a scene without a camera has none.
+  if (auto* shake = scene().FindObjectOfType<CameraShake>()) shake->ShakeCamera(1.2f, 0.2f);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "game/battlefield/TrenchesControl.h"
 #include "game/soldiers/SoldierAnimatorController.h"
 #include "game/soldiers/SoldierAttackControl.h"
 #include "game/soldiers/SoldierBehaviour.h"
@@ -203,16 +204,28 @@ namespace game {
 
 void SoldierMovement::OnTriggerEnter(engine::Collider& other) {
   if (!other.gameObject().CompareTag("Trenches")) return;
-  EnterTrench(nullptr);
+  EnterTrench(other.gameObject().GetComponentInParent<TrenchesControl>());
 }
 
 void SoldierMovement::EnterTrench(TrenchesControl* trench) {
-  (void)trench;
+  currentTrenches = trench;
+  if (trench) {
+    trench->SetTrenchesOwned(player);
+    trench->AddSoldier(soldier ? soldier : this);
+  }
   InTrenches();
 }
 
-void SoldierMovement::PassOnIfOpen() {}
+void SoldierMovement::PassOnIfOpen() {
+  TrenchesControl* trench = currentTrenches.get();
+  if (!trench || !trench->pass) return;
+  trench->RemoveSoldier(soldier ? soldier : this);
+  OutTrenches();
+  SetDirection(1);
+}
 
-void SoldierMovement::DeadRemoveTrenches() {}
+void SoldierMovement::DeadRemoveTrenches() {
+  if (TrenchesControl* trench = currentTrenches.get()) trench->RemoveSoldier(soldier ? soldier : this);
+}
 
 }  // namespace game
