@@ -40,7 +40,7 @@ int Layer(const engine::JsonField& f) {
 }
 
 const engine::Material* MaterialOf(const engine::JsonField& f, const engine::MaterialLibrary& library) {
-  const engine::Material* m = library.Get(f.String());
+  const engine::Material* m = library.Find(f.String());
   if (!m) f.Fail("expected a material of materials.json");
   return m;
 }
