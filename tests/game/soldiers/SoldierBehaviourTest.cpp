@@ -34,6 +34,19 @@ TEST_F(SoldierBehaviourTest, SoldierPlacedInTheSceneIsATowerSoldierWithTheEnemyB
   EXPECT_EQ(s.transform().position(), before);
 }
 
+TEST_F(SoldierBehaviourTest, TowerSoldierOnTheRoofShootsSoldiersOnTheGround) {
+  engine::GameObject& go = scene().Instantiate(spawner_->EnemySoldierTemplate, layout_.enemyTower + Vector3(0, 4.5f, 0),
+                                               spawner_->EnemySoldierTemplate.rotation);
+  Step();
+  auto& guard = *go.GetComponent<SoldierBehaviour>();
+  SoldierBehaviour& attacker = Spawn(0, true, layout_.enemyTower - Vector3(0, 0, 3.5f));
+  attacker.soldier_AnimatorController->anim->speed = 0.0f;
+  StepSeconds(0.7);
+  EXPECT_EQ(guard.enemy_Behaviour.get(), &attacker);
+  StepSeconds(1.0);
+  EXPECT_LT(Health(attacker), attacker.soldier_Combat->maxHealth);
+}
+
 TEST_F(SoldierBehaviourTest, SkillsZeroAndOneKillAtFullHealthAndUnknownSkillsDoNothing) {
   for (int bomb : {0, 1, 5, -1}) {
     SoldierBehaviour& s = Spawn(1, false, {0, 0, 30});
