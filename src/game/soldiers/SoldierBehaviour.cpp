@@ -225,11 +225,8 @@ void SoldierBehaviour::Attack(float AttackPower, float AttackValue) {
 }
 
 void SoldierBehaviour::ShootTower() {
-  TowerBehaviour* tower = tower_Behaviour.get();
-  int damage = soldier_Combat ? soldier_Combat->GetDamege() : 0;
-  tower->TakeDamage(damage);
-  if (engine::Trace::Enabled())
-    engine::Trace::Emit("tower_hit", {{"side", soldier_Side ? "player" : "enemy"}, {"kind", soldierIndex}, {"damage", damage}});
+  // The tower reports the hit in the battle trace itself.
+  tower_Behaviour->TakeDamage(soldier_Combat ? soldier_Combat->GetDamege() : 0);
 }
 
 void SoldierBehaviour::AttackTowerTrigger(TowerBehaviour* enemyTower) {
