@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Trace.h"
+#include "support/TempDir.h"
 #include "game/soldiers/SoldierFixture.h"
 
 namespace {
@@ -116,6 +120,26 @@ TEST_F(SpawnManagerTest, KillAllTakesOnlyTheLosersAndWinnersStandStillEvenWhenDy
   StepSeconds(2.0);
   EXPECT_TRUE(spawner_->EnemySoldierParent->children().empty()) << "the dead are removed";
   EXPECT_EQ(spawner_->PlayerSoldierParent->childCount(), 2);
+}
+
+TEST_F(SpawnManagerTest, TraceRecordsEachSpawnWithItsLaneAndEachDeathWithItsSide) {
+  testing_support::TempDir dir;
+  std::string path = (dir / "trace.jsonl").string();
+  ASSERT_TRUE(engine::Trace::Open(path, nullptr));
+  SoldierBehaviour* s = spawner_->SpawnSoldier(4, false);
+  s->BombEffect(0, 0.0f);
+  engine::Trace::Close();
+  std::ifstream in(path);
+  std::vector<nlohmann::json> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["ev"], "spawn");
+  EXPECT_EQ(lines[0]["side"], "enemy");
+  EXPECT_EQ(lines[0]["kind"], 4);
+  EXPECT_FLOAT_EQ(lines[0]["x"].get<float>(), spawner_->lastPoseX());
+  EXPECT_EQ(lines[1]["ev"], "death");
+  EXPECT_EQ(lines[1]["side"], "enemy");
+  EXPECT_EQ(lines[1]["kind"], 4);
 }
 
 }  // namespace
