@@ -7,8 +7,8 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Trace.h"
-#include "support/TempDir.h"
 #include "game/soldiers/SoldierFixture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -24,8 +24,9 @@ TEST_F(SpawnManagerTest, FirstDirectionHeadsForTheLaneOnEitherSide) {
     bool side;
     Vector3 dir;
   } cases[] = {
-      {0.0f, true, {0, 0, 1}},    {0.0f, false, {0, 0, 1}},   {2.3f, true, {1, 0, 1}},  {2.3f, false, {-1, 0, 1}},
-      {-2.3f, true, {-1, 0, 1}}, {-2.3f, false, {1, 0, 1}}, {-6.0f, true, {-1, 0, 1}}, {5.9f, false, {-1, 0, 1}},
+      {0.0f, true, {0, 0, 1}},   {0.0f, false, {0, 0, 1}},  {2.3f, true, {1, 0, 1}},
+      {2.3f, false, {-1, 0, 1}}, {-2.3f, true, {-1, 0, 1}}, {-2.3f, false, {1, 0, 1}},
+      {-6.0f, true, {-1, 0, 1}}, {5.9f, false, {-1, 0, 1}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(SpawnManager::DirectionFor(c.lane, c.side), c.dir) << c.lane << (c.side ? " player" : " enemy");

@@ -13,10 +13,11 @@ using game::SoldierBehaviour;
 class SoldierBehaviourTest : public testing_support::SoldierFixture {};
 
 TEST_F(SoldierBehaviourTest, SoldierPlacedInTheSceneIsATowerSoldierWithTheEnemyBonusThatNeverRuns) {
-  engine::PlayerPrefs::SetInt("fakeLevel", 8);               // enemy bonus 2
+  engine::PlayerPrefs::SetInt("fakeLevel", 8);              // enemy bonus 2
   game::SaveLoadManager::SetCardUpgradedLevel(true, 1, 5);  // must not count
   content::SoldierTemplates templates = content::BuildSoldierTemplates(dataDir_);
-  engine::GameObject& go = scene().Instantiate(templates.player, layout_.playerTower + Vector3(0, 6, 0), engine::Identity());
+  engine::GameObject& go =
+      scene().Instantiate(templates.player, layout_.playerTower + Vector3(0, 6, 0), engine::Identity());
   go.GetComponent<game::SoldierType>()->soldierIndex = 1;
   Step();
   auto& s = *go.GetComponent<SoldierBehaviour>();
@@ -35,8 +36,9 @@ TEST_F(SoldierBehaviourTest, SoldierPlacedInTheSceneIsATowerSoldierWithTheEnemyB
 }
 
 TEST_F(SoldierBehaviourTest, TowerSoldierOnTheRoofShootsSoldiersOnTheGround) {
-  engine::GameObject& go = scene().Instantiate(spawner_->EnemySoldierTemplate, layout_.enemyTower + Vector3(0, 4.5f, 0),
-                                               spawner_->EnemySoldierTemplate.rotation);
+  engine::GameObject& go =
+      scene().Instantiate(spawner_->EnemySoldierTemplate, layout_.enemyTower + Vector3(0, 4.5f, 0),
+                          spawner_->EnemySoldierTemplate.rotation);
   Step();
   auto& guard = *go.GetComponent<SoldierBehaviour>();
   SoldierBehaviour& attacker = Spawn(0, true, layout_.enemyTower - Vector3(0, 0, 3.5f));
@@ -59,7 +61,8 @@ TEST_F(SoldierBehaviourTest, SkillsZeroAndOneKillAtFullHealthAndUnknownSkillsDoN
 TEST_F(SoldierBehaviourTest, PoisonSlowsAndEndsInDeathAboutOnceInTenOtherwiseSpeedFourAgain) {
   std::vector<engine::Ref<SoldierBehaviour>> poisoned;
   for (int i = 0; i < 150; ++i) {
-    SoldierBehaviour& s = Spawn(1, true, {static_cast<float>(i % 12) - 6.0f, 0, 20.0f + 6.0f * static_cast<float>(i / 12)});
+    SoldierBehaviour& s =
+        Spawn(1, true, {static_cast<float>(i % 12) - 6.0f, 0, 20.0f + 6.0f * static_cast<float>(i / 12)});
     s.soldier_Movement->speed = 7.0f;  // poison ends at 4, whatever the template said
     s.Poisoned(1.0f);
     poisoned.emplace_back(&s);
