@@ -5,6 +5,7 @@
 #include "engine/core/SceneSystem.h"
 
 namespace engine {
+class Collider;
 class Scene;
 struct OrientedBox;
 }  // namespace engine
@@ -32,7 +33,11 @@ class CommanderRegistry : public engine::SceneSystem {
   void EndOfFrame() override;
 
  private:
-  std::vector<engine::Ref<SoldierBehaviour>> commanders_;
+  struct Entry {
+    engine::Ref<SoldierBehaviour> soldier;
+    engine::Collider* collider;  // on the soldier's root; lives as long as the soldier
+  };
+  std::vector<Entry> commanders_;
 };
 
 }  // namespace game
