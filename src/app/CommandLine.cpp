@@ -5,6 +5,7 @@
 
 #include "app/PrefsCommand.h"
 #include "app/SimCommand.h"
+#include "game/battle/InGameUI.h"
 
 namespace app {
 
@@ -18,6 +19,8 @@ int RunCommandLine(int argc, char** argv) {
   cli.add_option("--data-dir", dataDir,
                  "Where the game keeps its store (default: $BULWARK_DATA_DIR, else $XDG_DATA_HOME/bulwark, "
                  "else ~/.local/share/bulwark)");
+  bool dev = false;
+  cli.add_flag("--dev", dev, "Developer shortcuts in battle: C wins, F loses, space adds 10 money");
   PrefsCommand prefs;
   prefs.Attach(cli);
   SimCommand sim;
@@ -33,6 +36,7 @@ int RunCommandLine(int argc, char** argv) {
     std::fprintf(stderr, "bulwark: %s\n\n%s", e.what(), cli.help().c_str());
     return 2;
   }
+  game::InGameUI::developerKeys = dev;
   if (prefs.Chosen()) return prefs.Run(dataDir);
   if (sim.Chosen()) return sim.Run(dataDir);
   std::fputs(cli.help().c_str(), stdout);
