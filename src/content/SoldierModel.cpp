@@ -194,6 +194,8 @@ void BuildSoldierModel(GameObject& root, const SoldierModelParts& parts) {
 
   root.setTag("Soldier");
   root.setLayer(layer);
+  // First on the object: every scan looks it up on each soldier it meets.
+  root.AddComponent<game::SoldierBehaviour>();
   auto& rb = root.AddComponent<engine::Rigidbody>();
   rb.setIsKinematic(true);
   rb.setUseGravity(false);
@@ -316,7 +318,6 @@ void BuildSoldierModel(GameObject& root, const SoldierModelParts& parts) {
   for (const auto& kind : s.kinds) attack.size.push_back(kind.range);
 
   root.AddComponent<game::SoldierAnimatorController>();
-  root.AddComponent<game::SoldierBehaviour>();
 }
 
 }  // namespace content

@@ -1,7 +1,5 @@
 #include "content/SoldierTemplates.h"
 
-#include <array>
-
 #include "content/BattlefieldLayout.h"
 #include "content/SkillTemplates.h"
 #include "content/SoldierModel.h"
@@ -10,37 +8,18 @@
 #include "engine/core/DataError.h"
 #include "engine/core/JsonField.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/render/AutoDestroyWhenDone.h"
 #include "engine/render/MaterialLibrary.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Slider.h"
 #include "game/battlefield/SpawnManager.h"
 #include "game/battlefield/SpawnerAnimatorController.h"
-#include "game/soldiers/AnimatorTriggers.h"
-#include "game/soldiers/SoldierAnimatorController.h"
-#include "game/soldiers/SoldierAttackControl.h"
-#include "game/soldiers/SoldierBehaviour.h"
-#include "game/soldiers/SoldierCombat.h"
-#include "game/soldiers/SoldierHeadParticleController.h"
-#include "game/soldiers/SoldierMovement.h"
-#include "game/soldiers/SoldierRagdoll.h"
-#include "game/soldiers/SoldierType.h"
 
 namespace content {
 namespace {
 
 using engine::GameObject;
 using engine::JsonField;
-using engine::PrimitiveMesh;
 using engine::Vector3;
 
 constexpr int kKinds = 5;

@@ -32,20 +32,26 @@ void SoldierAttackControl::Update() {
   CheckCommander();
 }
 
+engine::Vector3 SoldierAttackControl::HalfExtents() const {
+  return soldierIndex >= 0 && soldierIndex < static_cast<int>(size.size()) ? size[static_cast<size_t>(soldierIndex)] * 0.5f
+                                                                            : engine::Vector3(0.0f);
+}
+
 int SoldierAttackControl::Query(int layerMask) {
-  engine::Vector3 extents = soldierIndex >= 0 && soldierIndex < static_cast<int>(size.size())
-                                ? size[static_cast<size_t>(soldierIndex)]
-                                : engine::Vector3(0.0f);
   engine::Transform& t = transform();
-  return engine::Physics::OverlapBox(t.position(), extents * 0.5f, t.rotation(), layerMask, hits_);
+  return engine::Physics::OverlapBox(t.position(), HalfExtents(), t.rotation(), layerMask, hits_);
 }
 
 void SoldierAttackControl::CheckRange() {
-  if (Query(EnemyLayer) == 0) {
-    if (onAttack) AttackFinished();
+  if (onAttack) {
+    // While attacking only an empty box matters: the first shape found settles it.
+    engine::Transform& t = transform();
+    bool any = engine::Physics::OverlapBoxAny(t.position(), HalfExtents(), t.rotation(), EnemyLayer,
+                                              [](engine::Collider&) { return true; });
+    if (!any) AttackFinished();
     return;
   }
-  if (onAttack) return;
+  if (Query(EnemyLayer) == 0) return;
   for (engine::Collider* c : hits_) {
     if (SoldierBehaviour* enemy = LivingSoldier(c)) {
       StopCoroutine(currentAttack);
@@ -83,26 +89,35 @@ SoldierBehaviour* SoldierAttackControl::CheckRangeAgain() {
   return nullptr;
 }
 
+bool SoldierAttackControl::IsLivingCommander(engine::Collider& c) {
+  // Cheapest tests first: most allies in the box are not commanders.
+  engine::GameObject& go = c.gameObject();
+  auto* s = go.GetComponent<SoldierBehaviour>();
+  if (!s || s->isDead) return false;
+  const SoldierType* type = s->soldier_Type ? s->soldier_Type : go.GetComponent<SoldierType>();
+  return type && type->soldierIndex == 2 && go.CompareTag("Soldier");
+}
+
 void SoldierAttackControl::CheckCommander() {
-  if (Query(AlianceLayer) == 0) return;
-  auto isCommander = [](engine::Collider* c) {
-    SoldierBehaviour* s = LivingSoldier(c);
-    if (!s) return false;
-    auto* type = c->gameObject().GetComponent<SoldierType>();
-    return type && type->soldierIndex == 2;
-  };
+  // Whether the box holds anything, and whether one of those is a living commander, is all
+  // the rule needs; the visit stops at the first commander.
+  bool any = false;
+  engine::Transform& t = transform();
+  bool commander = engine::Physics::OverlapBoxAny(t.position(), HalfExtents(), t.rotation(), AlianceLayer,
+                                                  [&any](engine::Collider& c) {
+                                                    any = true;
+                                                    return IsLivingCommander(c);
+                                                  });
+  if (!any) return;
   if (haveCommander) {
-    for (engine::Collider* c : hits_)
-      if (isCommander(c)) return;
+    if (commander) return;
     haveCommander = false;
     if (AddedBuff) AddRemoveTrenchBuff(false);
     return;
   }
-  for (engine::Collider* c : hits_) {
-    if (!isCommander(c)) continue;
-    haveCommander = true;
-    if (!AddedBuff) AddRemoveTrenchBuff(true);
-  }
+  if (!commander) return;
+  haveCommander = true;
+  if (!AddedBuff) AddRemoveTrenchBuff(true);
 }
 
 void SoldierAttackControl::AttackFinished() {

@@ -44,7 +44,9 @@ class SoldierAttackControl : public engine::Behaviour {
   engine::Routine DelayedAttack(engine::Ref<SoldierBehaviour> Enemy);
 
  private:
+  engine::Vector3 HalfExtents() const;
   int Query(int layerMask);
+  static bool IsLivingCommander(engine::Collider& c);
   void TowerFound(engine::Collider* c);
   std::vector<engine::Collider*> hits_;
 };

@@ -8,6 +8,7 @@
 #include "engine/audio/SilentAudioDevice.h"
 #include "engine/core/DataError.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
@@ -41,11 +42,8 @@ class BombSkillTest : public testing_support::EngineFixture {
     EngineFixture::SetUp();
     engine::PlayerPrefs::SetStore(&store_);
     engine::AudioDevice::Set(&device_);
+    // As in a battle, the ground is not solid: bombs go off on reaching its height.
     templates_ = content::BuildSkillTemplates(scene(), DataDir());
-    engine::GameObject& ground = scene().CreateGameObject("ground");
-    ground.setLayer(12);
-    ground.transform().setPosition(Vector3(0.0f, -0.5f, 20.0f));
-    ground.AddComponent<engine::BoxCollider>().setSize(Vector3(200.0f, 1.0f, 200.0f));
   }
   void TearDown() override {
     EngineFixture::TearDown();
@@ -129,7 +127,8 @@ TEST_F(BombSkillTest, OneBombDropsAtOnceAndItsExplosionEndsTheSkill) {
   EXPECT_TRUE(scene().FindObjectsOfType<BombControl>().empty()) << "the bomb is removed at its impact";
   ASSERT_EQ(Explosions(skill).size(), 1u);
   engine::GameObject* blast = Explosions(skill)[0];
-  EXPECT_NEAR(blast->transform().position().y, 0.0f, 1.0f) << "it went off at the ground";
+  EXPECT_LE(blast->transform().position().y, 0.0f);
+  EXPECT_GT(blast->transform().position().y, -1.0f) << "it went off at the ground";
   EXPECT_TRUE(skill.ending());
   EXPECT_FLOAT_EQ(shake.startingIntensity, 3.0f);
   EXPECT_FLOAT_EQ(shake.shakeTimerTotal, 0.5f);
@@ -142,6 +141,35 @@ TEST_F(BombSkillTest, OneBombDropsAtOnceAndItsExplosionEndsTheSkill) {
   Step(30);  // past 1 s: the skill is gone, no second bomb came
   EXPECT_FALSE(alive);
   EXPECT_TRUE(scene().FindObjectsOfType<BombControl>().empty());
+}
+
+TEST_F(BombSkillTest, ABombGoesOffAtItsFirstContactOfAnyKind) {
+  struct Case {
+    const char* what;
+    bool trigger;
+    float top;  // of the thing in its way; 0 for nothing but the ground
+  } cases[] = {{"a tower's roof", false, 12.0f}, {"a trench volume", true, 3.0f}, {"nothing", false, 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::GameObject* obstacle = nullptr;
+    if (c.top > 0.0f) {
+      obstacle = &scene().CreateGameObject("obstacle");
+      obstacle->transform().setPosition(Vector3(0.0f, c.top - 1.5f, 20.0f));
+      auto& box = obstacle->AddComponent<engine::BoxCollider>();
+      box.setSize(Vector3(4.0f, 3.0f, 4.0f));
+      box.setIsTrigger(c.trigger);
+    }
+    BombBehaviour& skill = Fire(3, true);  // one bomb onto the centre
+    int frames = 0;
+    Step();
+    while (skill.bombsFalling() > 0 && frames < 600) Step(), ++frames;
+    ASSERT_EQ(Explosions(skill).size(), 1u);
+    const float y = Explosions(skill)[0]->transform().position().y;
+    EXPECT_LE(y, c.top + 0.4f);
+    EXPECT_GT(y, c.top - 1.0f);
+    if (obstacle) scene().Destroy(*obstacle);
+    Step(120);
+  }
 }
 
 TEST_F(BombSkillTest, BombsDropAtShrinkingIntervalsFromFiftyOneAboveTheirPoints) {
@@ -276,6 +304,18 @@ TEST_F(BombSkillTest, ASoldierInTwoExplosionsIsHitByEach) {
     for (BombControl* b : scene().FindObjectsOfType<BombControl>()) scene().Destroy(b->gameObject());
     Step();
   }
+}
+
+TEST_F(BombSkillTest, AStrikeIsTracedWithItsKindAndCentre) {
+  testing_support::TempDir dir;
+  std::string error;
+  ASSERT_TRUE(engine::Trace::Open((dir / "trace.jsonl").string(), &error)) << error;
+  Fire(3, true, Vector3(1.5f, 0.0f, 30.25f));
+  Step();
+  engine::Trace::Close();
+  std::ifstream in(dir / "trace.jsonl");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find(R"("ev":"skill","kind":3,"side":"player","x":1.5000,"z":30.2500)"), std::string::npos) << text;
 }
 
 TEST_F(BombSkillTest, BadSkillTablesNameTheFileAndTheField) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
+#include "game/camera/CameraShake.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "game/soldiers/SoldierFixture.h"
 
@@ -45,7 +46,7 @@ TEST_F(SoldierBehaviourTest, SkillsZeroAndOneKillAtFullHealthAndUnknownSkillsDoN
 TEST_F(SoldierBehaviourTest, PoisonSlowsAndEndsInDeathAboutOnceInTenOtherwiseSpeedFourAgain) {
   std::vector<engine::Ref<SoldierBehaviour>> poisoned;
   for (int i = 0; i < 150; ++i) {
-    SoldierBehaviour& s = Spawn(1, true, {static_cast<float>(i % 12) - 6.0f, 0, 20.0f + static_cast<float>(i / 12)});
+    SoldierBehaviour& s = Spawn(1, true, {static_cast<float>(i % 12) - 6.0f, 0, 20.0f + 6.0f * static_cast<float>(i / 12)});
     s.soldier_Movement->speed = 7.0f;  // poison ends at 4, whatever the template said
     s.Poisoned(1.0f);
     poisoned.emplace_back(&s);
@@ -142,6 +143,23 @@ TEST_F(SoldierBehaviourTest, DamageReachesOnlyTheTowerAndAttackOnlySoldiersAndTh
   shooter.soldier_Combat->AttackEnemy();
   EXPECT_EQ(enemyTower_->GetCurrentHealth(), towerHealth - 7);
   EXPECT_FLOAT_EQ(Health(victim), victimHealth - 2.0f);
+}
+
+TEST_F(SoldierBehaviourTest, KillingShotLeavesSparksAndBloodNearTheBodyAndShakesTheCamera) {
+  auto& shake = scene().CreateGameObject("CameraRig").AddComponent<game::CameraShake>();
+  SoldierBehaviour& s = Spawn(0, false, {2, 0, 30});
+  s.Defence(0.0f, 1.0f);
+  EXPECT_EQ(shake.startingIntensity, 0.0f) << "a wound does not shake";
+  s.Defence(0.0f, 100.0f);
+  EXPECT_FLOAT_EQ(shake.startingIntensity, 1.2f);
+  EXPECT_FLOAT_EQ(shake.shakeTimerTotal, 0.2f);
+  for (const char* name : {"DeathSparks", "Blood"}) {
+    engine::GameObject* fx = scene().Find(name);
+    ASSERT_NE(fx, nullptr) << name;
+    Vector3 d = fx->transform().position() - Vector3(2, 0, 30);
+    EXPECT_TRUE(d.x >= -0.4f && d.x <= 0.39f && d.y >= -2.0f && d.y <= 1.9f && d.z == 0.0f) << name;
+    EXPECT_EQ(fx->transform().parent(), nullptr) << name;
+  }
 }
 
 TEST_F(SoldierBehaviourTest, DeathRagdollsTheBodyHidesItsEffectsAndRemovesItTwoSecondsLater) {
