@@ -211,10 +211,15 @@ void BuildTower(engine::Scene& scene, engine::GameObject& root, const TowerLook&
 engine::GameObject& BuildTowers(engine::Scene& scene, const BattlefieldLayout& layout, const std::string& dataDir,
                                 const SoldierTemplates* soldiers) {
   TowerLook look = LoadLook(dataDir);
+  SoldierTemplates own;
+  if (!soldiers) {
+    own = BuildSoldierTemplates(dataDir);
+    soldiers = &own;
+  }
   scene.BeginBuild();
   engine::GameObject& root = scene.CreateGameObject("Towers");
-  BuildTower(scene, root, look, true, layout.playerTower, layout.towerHealth, soldiers ? &soldiers->player : nullptr);
-  BuildTower(scene, root, look, false, layout.enemyTower, layout.towerHealth, soldiers ? &soldiers->enemy : nullptr);
+  BuildTower(scene, root, look, true, layout.playerTower, layout.towerHealth, &soldiers->player);
+  BuildTower(scene, root, look, false, layout.enemyTower, layout.towerHealth, &soldiers->enemy);
   scene.EndBuild();
   return root;
 }

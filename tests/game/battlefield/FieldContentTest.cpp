@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/BattlefieldLayout.h"
+#include "content/SoldierTemplates.h"
 #include "content/TowerBuilder.h"
 #include "content/TrenchBuilder.h"
 #include "engine/core/GameObject.h"
@@ -61,6 +62,7 @@ TEST_F(FieldContentTest, ABadValueNamesItsFileAndField) {
       {"trenches.json", "/buttons/passMaterials", nlohmann::json::array({"ui_dark"}), "buttons.passMaterials"},
   };
   content::BattlefieldLayout layout = content::LoadBattlefieldLayout(FieldDataDir() + "/battlefields/1.json");
+  content::SoldierTemplates soldiers = content::BuildSoldierTemplates(FieldDataDir());
   for (const Case& c : cases) {
     Write(c.file, c.pointer, c.value);
     if (std::string(c.file) == "towers.json")
@@ -71,7 +73,7 @@ TEST_F(FieldContentTest, ABadValueNamesItsFileAndField) {
                                  std::filesystem::copy_options::overwrite_existing);
     try {
       engine::Scene scene;
-      content::BuildTowers(scene, layout, dir_.path().string());
+      content::BuildTowers(scene, layout, dir_.path().string(), &soldiers);
       content::BuildTrenches(scene, layout, dir_.path().string());
       ADD_FAILURE() << "accepted " << c.pointer;
     } catch (const std::exception& e) {
