@@ -24,7 +24,7 @@ std::string DefaultContentDir() {
 
 void RegisterGameScenes(const std::string& dataDir) {
   // Everything is read up front: a broken file stops the game before the first frame.
-  auto config = std::make_shared<const BattleConfig>(LoadBattleConfig(dataDir + "/battle.json"));
+  auto config = std::make_shared<const BattleConfig>(LoadBattleConfig(dataDir));
   std::vector<std::shared_ptr<const BattlefieldLayout>> layouts;
   for (int i = 1; i <= kBattleScenes; ++i)
     layouts.push_back(std::make_shared<const BattlefieldLayout>(
