@@ -51,7 +51,8 @@ struct Battle {
         game::SoldierBehaviour* s = spawner->SpawnSoldier(i % 5, side);
         float x = static_cast<float>(i % 24) * 0.5f - 6.0f;
         float rank = static_cast<float>(i / 24);
-        float z = ranks ? rank * 6.0f + (side ? 0.0f : 3.0f) : (side ? 21.0f - rank * 0.8f : 31.0f + rank * 0.8f);
+        float z =
+            ranks ? rank * 6.0f + (side ? 0.0f : 3.0f) : (side ? 21.0f - rank * 0.8f : 31.0f + rank * 0.8f);
         s->transform().setPosition({x, 0.0f, z});
         s->soldier_Movement->firstMove = false;
         s->soldier_Combat->healthValue = s->soldier_Combat->maxHealth = 1e9f;

@@ -140,8 +140,8 @@ void KindSkin(GameObject& holder, const SoldierSettings::Kind& kind, const engin
   skin->SetActive(false);
 }
 
-engine::ParticleSystem& Effect(GameObject& parent, const char* name, Vector3 at, engine::Vector4 colour, bool loop,
-                               const engine::Material* m) {
+engine::ParticleSystem& Effect(GameObject& parent, const char* name, Vector3 at, engine::Vector4 colour,
+                               bool loop, const engine::Material* m) {
   GameObject& go = Child(parent, name, at);
   auto& p = go.AddComponent<engine::ParticleSystem>();
   p.loop = loop;
@@ -247,14 +247,16 @@ void BuildSoldierModel(GameObject& root, const SoldierModelParts& parts) {
       Mesh(gun, g.mesh, metal);
     }
     if (s.kinds[k].gun == "flamer") {
-      auto& flame = Effect(gun, "Flame", Vector3(0, 0, g.muzzle + 0.4f) * unscale, {1.0f, 0.55f, 0.1f, 0.9f}, true, lib.Get(s.flame));
+      auto& flame = Effect(gun, "Flame", Vector3(0, 0, g.muzzle + 0.4f) * unscale, {1.0f, 0.55f, 0.1f, 0.9f},
+                           true, lib.Get(s.flame));
       flame.emissionRate = 60.0f;
       flame.startSpeed = 6.0f;
       flame.startLifetime = 0.35f;
       flame.shape = engine::ParticleShape::Cone;
       flame.gameObject().transform().setLocalScale(unscale);
       flame.gameObject().SetActive(false);
-      auto& pilot = Effect(gun, "Pilot", Vector3(0, 0, g.muzzle) * unscale, {1.0f, 0.7f, 0.2f, 0.9f}, true, lib.Get(s.flame));
+      auto& pilot = Effect(gun, "Pilot", Vector3(0, 0, g.muzzle) * unscale, {1.0f, 0.7f, 0.2f, 0.9f}, true,
+                           lib.Get(s.flame));
       pilot.emissionRate = 6.0f;
       pilot.startSpeed = 0.2f;
       pilot.gameObject().transform().setLocalScale(unscale);
@@ -292,8 +294,11 @@ void BuildSoldierModel(GameObject& root, const SoldierModelParts& parts) {
 
   auto& heads = root.AddComponent<game::SoldierHeadParticleController>();
   GameObject& headHolder = Child(root, "HeadEffects", {0, 2.15f, 0});
-  const engine::Vector4 colours[5] = {{0.5f, 0.85f, 0.2f, 0.9f}, {1.0f, 0.95f, 0.4f, 1.0f}, {0.6f, 0.6f, 0.65f, 1.0f},
-                                      {1.0f, 0.8f, 0.1f, 0.9f},  {0.4f, 0.6f, 1.0f, 0.8f}};
+  const engine::Vector4 colours[5] = {{0.5f, 0.85f, 0.2f, 0.9f},
+                                      {1.0f, 0.95f, 0.4f, 1.0f},
+                                      {0.6f, 0.6f, 0.65f, 1.0f},
+                                      {1.0f, 0.8f, 0.1f, 0.9f},
+                                      {0.4f, 0.6f, 1.0f, 0.8f}};
   const char* names[5] = {"Poison", "Stun", "ShieldBroke", "CommanderBuff", "TrenchShield"};
   for (int i = 0; i < 5; ++i) {
     auto& p = Effect(headHolder, names[i], {0, 0, 0}, colours[i], true, nullptr);

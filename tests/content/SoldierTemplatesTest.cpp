@@ -38,10 +38,18 @@ TEST(SoldierTemplatesTest, BadTablesNameTheFileAndTheField) {
       {"four kinds", [](nlohmann::json& j) { j["kinds"].erase(4); }, "kinds"},
       {"no health", [](nlohmann::json& j) { j["kinds"][2].erase("health"); }, "kinds[2]"},
       {"negative attack", [](nlohmann::json& j) { j["kinds"][1]["attack"] = -1; }, "kinds[1].attack"},
-      {"flat range box", [](nlohmann::json& j) { j["kinds"][3]["range"] = {3, 0, 18}; }, "kinds[3].range"},
+      {"flat range box",
+       [](nlohmann::json& j) {
+         j["kinds"][3]["range"] = {3, 0, 18};
+       },
+       "kinds[3].range"},
       {"unknown gun", [](nlohmann::json& j) { j["kinds"][0]["gun"] = "bow"; }, "kinds[0].gun"},
       {"enemy off layer 9", [](nlohmann::json& j) { j["layers"]["enemy"] = 7; }, "layers.enemy"},
-      {"two jump keys", [](nlohmann::json& j) { j["jumpCurveTimes"] = {0, 1}; }, "jumpCurveTimes"},
+      {"two jump keys",
+       [](nlohmann::json& j) {
+         j["jumpCurveTimes"] = {0, 1};
+       },
+       "jumpCurveTimes"},
       {"misspelt key", [](nlohmann::json& j) { j["sped"] = 4; }, "sped"},
   };
   testing_support::TempDir dir;

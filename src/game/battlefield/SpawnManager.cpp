@@ -33,14 +33,17 @@ void SpawnManager::Start() {
 SoldierBehaviour* SpawnManager::SpawnSoldier(int SoldierIndex, bool side) {
   const engine::Template& t = side ? SoldierTemplate : EnemySoldierTemplate;
   size_t base = side ? 0 : 1;
-  engine::Vector3 at = base < Bases.size() && Bases[base] ? Bases[base]->transform().position() : engine::Vec3::zero;
-  engine::GameObject& go = scene().Instantiate(t, at, t.rotation, side ? PlayerSoldierParent : EnemySoldierParent);
+  engine::Vector3 at =
+      base < Bases.size() && Bases[base] ? Bases[base]->transform().position() : engine::Vec3::zero;
+  engine::GameObject& go =
+      scene().Instantiate(t, at, t.rotation, side ? PlayerSoldierParent : EnemySoldierParent);
   SetFirstPose(side);
   auto* soldier = go.GetComponent<SoldierBehaviour>();
   if (soldier) soldier->CreateSoldier(SoldierIndex, side, firstPoseX, firstDirection);
   if (base < BasesAnim.size() && BasesAnim[base]) BasesAnim[base]->SetTrigger("Open");
   if (engine::Trace::Enabled())
-    engine::Trace::Emit("spawn", {{"side", side ? "player" : "enemy"}, {"kind", SoldierIndex}, {"x", firstPoseX}});
+    engine::Trace::Emit("spawn",
+                        {{"side", side ? "player" : "enemy"}, {"kind", SoldierIndex}, {"x", firstPoseX}});
   return soldier;
 }
 

@@ -33,8 +33,9 @@ void SoldierAttackControl::Update() {
 }
 
 engine::Vector3 SoldierAttackControl::HalfExtents() const {
-  return soldierIndex >= 0 && soldierIndex < static_cast<int>(size.size()) ? size[static_cast<size_t>(soldierIndex)] * 0.5f
-                                                                            : engine::Vector3(0.0f);
+  return soldierIndex >= 0 && soldierIndex < static_cast<int>(size.size())
+             ? size[static_cast<size_t>(soldierIndex)] * 0.5f
+             : engine::Vector3(0.0f);
 }
 
 int SoldierAttackControl::Query(int layerMask) {
@@ -132,7 +133,8 @@ void SoldierAttackControl::AddRemoveTrenchBuff(bool Control) {
     soldier_Behaviour->CommanderBuff(true);
     AddedBuff = true;
   } else {
-    soldier_Behaviour->RemoveBuff(static_cast<float>(-trenchBuffDamage), static_cast<float>(-trenchBuffDefence));
+    soldier_Behaviour->RemoveBuff(static_cast<float>(-trenchBuffDamage),
+                                  static_cast<float>(-trenchBuffDefence));
     soldier_Behaviour->CommanderBuff(false);
     AddedBuff = false;
   }

@@ -62,7 +62,8 @@ void SoldierCombat::SetHealthBar() {
 
 void SoldierCombat::GunEffect(engine::GameObject* GunParticlePose) {
   if (!GunParticle || !GunParticlePose) return;
-  scene().Instantiate(*GunParticle, GunParticlePose->transform().position(), GunParticlePose->transform().rotation());
+  scene().Instantiate(*GunParticle, GunParticlePose->transform().position(),
+                      GunParticlePose->transform().rotation());
 }
 
 void SoldierCombat::FlamethrowerEffectSet(bool Open) {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Trace.h"
 #include "game/soldiers/SoldierFixture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -20,8 +24,9 @@ TEST_F(SpawnManagerTest, FirstDirectionHeadsForTheLaneOnEitherSide) {
     bool side;
     Vector3 dir;
   } cases[] = {
-      {0.0f, true, {0, 0, 1}},    {0.0f, false, {0, 0, 1}},   {2.3f, true, {1, 0, 1}},  {2.3f, false, {-1, 0, 1}},
-      {-2.3f, true, {-1, 0, 1}}, {-2.3f, false, {1, 0, 1}}, {-6.0f, true, {-1, 0, 1}}, {5.9f, false, {-1, 0, 1}},
+      {0.0f, true, {0, 0, 1}},   {0.0f, false, {0, 0, 1}},  {2.3f, true, {1, 0, 1}},
+      {2.3f, false, {-1, 0, 1}}, {-2.3f, true, {-1, 0, 1}}, {-2.3f, false, {1, 0, 1}},
+      {-6.0f, true, {-1, 0, 1}}, {5.9f, false, {-1, 0, 1}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(SpawnManager::DirectionFor(c.lane, c.side), c.dir) << c.lane << (c.side ? " player" : " enemy");
@@ -116,6 +121,26 @@ TEST_F(SpawnManagerTest, KillAllTakesOnlyTheLosersAndWinnersStandStillEvenWhenDy
   StepSeconds(2.0);
   EXPECT_TRUE(spawner_->EnemySoldierParent->children().empty()) << "the dead are removed";
   EXPECT_EQ(spawner_->PlayerSoldierParent->childCount(), 2);
+}
+
+TEST_F(SpawnManagerTest, TraceRecordsEachSpawnWithItsLaneAndEachDeathWithItsSide) {
+  testing_support::TempDir dir;
+  std::string path = (dir / "trace.jsonl").string();
+  ASSERT_TRUE(engine::Trace::Open(path, nullptr));
+  SoldierBehaviour* s = spawner_->SpawnSoldier(4, false);
+  s->BombEffect(0, 0.0f);
+  engine::Trace::Close();
+  std::ifstream in(path);
+  std::vector<nlohmann::json> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["ev"], "spawn");
+  EXPECT_EQ(lines[0]["side"], "enemy");
+  EXPECT_EQ(lines[0]["kind"], 4);
+  EXPECT_FLOAT_EQ(lines[0]["x"].get<float>(), spawner_->lastPoseX());
+  EXPECT_EQ(lines[1]["ev"], "death");
+  EXPECT_EQ(lines[1]["side"], "enemy");
+  EXPECT_EQ(lines[1]["kind"], 4);
 }
 
 }  // namespace

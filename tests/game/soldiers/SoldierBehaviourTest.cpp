@@ -13,10 +13,11 @@ using game::SoldierBehaviour;
 class SoldierBehaviourTest : public testing_support::SoldierFixture {};
 
 TEST_F(SoldierBehaviourTest, SoldierPlacedInTheSceneIsATowerSoldierWithTheEnemyBonusThatNeverRuns) {
-  engine::PlayerPrefs::SetInt("fakeLevel", 8);               // enemy bonus 2
+  engine::PlayerPrefs::SetInt("fakeLevel", 8);              // enemy bonus 2
   game::SaveLoadManager::SetCardUpgradedLevel(true, 1, 5);  // must not count
   content::SoldierTemplates templates = content::BuildSoldierTemplates(dataDir_);
-  engine::GameObject& go = scene().Instantiate(templates.player, layout_.playerTower + Vector3(0, 6, 0), engine::Identity());
+  engine::GameObject& go =
+      scene().Instantiate(templates.player, layout_.playerTower + Vector3(0, 6, 0), engine::Identity());
   go.GetComponent<game::SoldierType>()->soldierIndex = 1;
   Step();
   auto& s = *go.GetComponent<SoldierBehaviour>();
@@ -34,6 +35,20 @@ TEST_F(SoldierBehaviourTest, SoldierPlacedInTheSceneIsATowerSoldierWithTheEnemyB
   EXPECT_EQ(s.transform().position(), before);
 }
 
+TEST_F(SoldierBehaviourTest, TowerSoldierOnTheRoofShootsSoldiersOnTheGround) {
+  engine::GameObject& go =
+      scene().Instantiate(spawner_->EnemySoldierTemplate, layout_.enemyTower + Vector3(0, 4.5f, 0),
+                          spawner_->EnemySoldierTemplate.rotation);
+  Step();
+  auto& guard = *go.GetComponent<SoldierBehaviour>();
+  SoldierBehaviour& attacker = Spawn(0, true, layout_.enemyTower - Vector3(0, 0, 3.5f));
+  attacker.soldier_AnimatorController->anim->speed = 0.0f;
+  StepSeconds(0.7);
+  EXPECT_EQ(guard.enemy_Behaviour.get(), &attacker);
+  StepSeconds(1.0);
+  EXPECT_LT(Health(attacker), attacker.soldier_Combat->maxHealth);
+}
+
 TEST_F(SoldierBehaviourTest, SkillsZeroAndOneKillAtFullHealthAndUnknownSkillsDoNothing) {
   for (int bomb : {0, 1, 5, -1}) {
     SoldierBehaviour& s = Spawn(1, false, {0, 0, 30});
@@ -46,7 +61,8 @@ TEST_F(SoldierBehaviourTest, SkillsZeroAndOneKillAtFullHealthAndUnknownSkillsDoN
 TEST_F(SoldierBehaviourTest, PoisonSlowsAndEndsInDeathAboutOnceInTenOtherwiseSpeedFourAgain) {
   std::vector<engine::Ref<SoldierBehaviour>> poisoned;
   for (int i = 0; i < 150; ++i) {
-    SoldierBehaviour& s = Spawn(1, true, {static_cast<float>(i % 12) - 6.0f, 0, 20.0f + 6.0f * static_cast<float>(i / 12)});
+    SoldierBehaviour& s =
+        Spawn(1, true, {static_cast<float>(i % 12) - 6.0f, 0, 20.0f + 6.0f * static_cast<float>(i / 12)});
     s.soldier_Movement->speed = 7.0f;  // poison ends at 4, whatever the template said
     s.Poisoned(1.0f);
     poisoned.emplace_back(&s);

@@ -16,7 +16,7 @@ TEST_F(SoldierCombatTest, CombatValuesGrowWithTheCardLevelForThePlayerAndTheStag
     bool side;
     int kind, cardLevel, stage, bonus;
   } cases[] = {
-      {true, 0, 3, 20, 3}, {true, 4, 0, 20, 0},  {false, 1, 9, 1, 0}, {false, 3, 0, 3, 0},
+      {true, 0, 3, 20, 3}, {true, 4, 0, 20, 0}, {false, 1, 9, 1, 0}, {false, 3, 0, 3, 0},
       {false, 2, 0, 4, 1}, {false, 2, 0, 7, 1}, {false, 2, 0, 8, 2}, {false, 4, 0, 11, 2},
   };
   for (const Case& c : cases) {
@@ -26,10 +26,14 @@ TEST_F(SoldierCombatTest, CombatValuesGrowWithTheCardLevelForThePlayerAndTheStag
     const game::SoldierCombat& k = *s.soldier_Combat;
     size_t i = static_cast<size_t>(c.kind);
     float L = static_cast<float>(c.bonus);
-    EXPECT_FLOAT_EQ(k.damageValue, k.damageValues[i] + L) << c.side << " kind " << c.kind << " stage " << c.stage;
-    EXPECT_FLOAT_EQ(k.defenceValue, k.defenceValues[i] + L) << c.side << " kind " << c.kind << " stage " << c.stage;
-    EXPECT_FLOAT_EQ(k.attackValue, k.attackValues[i] + L) << c.side << " kind " << c.kind << " stage " << c.stage;
-    EXPECT_FLOAT_EQ(k.healthValue, k.healthValues[i] + 3 * L) << c.side << " kind " << c.kind << " stage " << c.stage;
+    EXPECT_FLOAT_EQ(k.damageValue, k.damageValues[i] + L)
+        << c.side << " kind " << c.kind << " stage " << c.stage;
+    EXPECT_FLOAT_EQ(k.defenceValue, k.defenceValues[i] + L)
+        << c.side << " kind " << c.kind << " stage " << c.stage;
+    EXPECT_FLOAT_EQ(k.attackValue, k.attackValues[i] + L)
+        << c.side << " kind " << c.kind << " stage " << c.stage;
+    EXPECT_FLOAT_EQ(k.healthValue, k.healthValues[i] + 3 * L)
+        << c.side << " kind " << c.kind << " stage " << c.stage;
     EXPECT_FLOAT_EQ(k.maxHealth, k.healthValue);
     s.Dead();
   }
@@ -63,7 +67,8 @@ TEST_F(SoldierCombatTest, ExactlyZeroKillsAHundredthLeftFlashesAndTheBarShowsOnl
   EXPECT_NEAR(lives.soldier_Combat->healthSlider->value(), 0.01f / full, 1e-4f);
   EXPECT_EQ(BodyMaterial(lives), lives.soldier_Type->soldierHitMats);
   StepSeconds(0.1);
-  EXPECT_EQ(BodyMaterial(lives), lives.soldier_Type->soldierPoisonMats[0]) << "back to its body after the flash";
+  EXPECT_EQ(BodyMaterial(lives), lives.soldier_Type->soldierPoisonMats[0])
+      << "back to its body after the flash";
 }
 
 TEST_F(SoldierCombatTest, FlamethrowerFlameBurnsOnlyWhileAttacking) {

@@ -46,12 +46,13 @@ TEST_F(SoldierMovementTest, FirstMoveReachesItsLaneOrStopsExactlyAtTheFieldSide)
     Vector3 dir;
     float expectX;
   } cases[] = {
-      {true, 0.0f, {0, 0, 1}, 0.0f},   {false, 0.0f, {0, 0, 1}, 0.0f},  {true, 2.3f, {1, 0, 1}, 2.3f},
-      {false, 2.3f, {-1, 0, 1}, 2.3f}, {true, 8.0f, {1, 0, 1}, 6.0f},   {true, -9.0f, {-1, 0, 1}, -6.0f},
+      {true, 0.0f, {0, 0, 1}, 0.0f},   {false, 0.0f, {0, 0, 1}, 0.0f}, {true, 2.3f, {1, 0, 1}, 2.3f},
+      {false, 2.3f, {-1, 0, 1}, 2.3f}, {true, 8.0f, {1, 0, 1}, 6.0f},  {true, -9.0f, {-1, 0, 1}, -6.0f},
       {false, 7.0f, {-1, 0, 1}, 6.0f},
   };
   std::vector<SoldierBehaviour*> soldiers;
-  for (const Case& c : cases) soldiers.push_back(&Create(c.side, c.lane, c.dir, {0, 0, c.side ? 0.0f : 50.0f}));
+  for (const Case& c : cases)
+    soldiers.push_back(&Create(c.side, c.lane, c.dir, {0, 0, c.side ? 0.0f : 50.0f}));
   Step();
   EXPECT_FALSE(soldiers[0]->soldier_Movement->firstMove) << "lane 0 is reached at once";
   StepSeconds(3.0);
@@ -59,7 +60,8 @@ TEST_F(SoldierMovementTest, FirstMoveReachesItsLaneOrStopsExactlyAtTheFieldSide)
     SoldierMovement& m = *soldiers[i]->soldier_Movement;
     EXPECT_FALSE(m.firstMove) << "case " << i;
     EXPECT_EQ(soldiers[i]->transform().position().x, cases[i].expectX) << "case " << i;
-    EXPECT_TRUE(Near(Facing(*soldiers[i]), engine::Identity())) << "faces forward once on its lane, case " << i;
+    EXPECT_TRUE(Near(Facing(*soldiers[i]), engine::Identity()))
+        << "faces forward once on its lane, case " << i;
     float z = soldiers[i]->transform().position().z;
     EXPECT_TRUE(cases[i].side ? z > 8.0f : z < 42.0f) << "runs on towards the other base, case " << i;
   }
