@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "content/SkillTemplates.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/SilentAudioDevice.h"
 #include "engine/core/DataError.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -42,6 +44,7 @@ class BombSkillTest : public testing_support::EngineFixture {
     EngineFixture::SetUp();
     engine::PlayerPrefs::SetStore(&store_);
     engine::AudioDevice::Set(&device_);
+    engine::Physics::ResetLayerCollisions();
     // As in a battle, the ground is not solid: bombs go off on reaching its height.
     templates_ = content::BuildSkillTemplates(scene(), DataDir());
   }
@@ -130,6 +133,7 @@ TEST_F(BombSkillTest, OneBombDropsAtOnceAndItsExplosionEndsTheSkill) {
   EXPECT_LE(blast->transform().position().y, 0.0f);
   EXPECT_GT(blast->transform().position().y, -1.0f) << "it went off at the ground";
   EXPECT_TRUE(skill.ending());
+  EXPECT_TRUE(blast->GetComponent<engine::AudioSource>()->isPlaying()) << "it is heard";
   EXPECT_FLOAT_EQ(shake.startingIntensity, 3.0f);
   EXPECT_FLOAT_EQ(shake.shakeTimerTotal, 0.5f);
 
