@@ -7,6 +7,7 @@
 #include "engine/ui/Slider.h"
 #include "game/battlefield/TowerBehaviour.h"
 #include "game/battlefield/FieldFixture.h"
+#include "game/soldiers/SoldierBehaviour.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ TEST_F(TowerTest, HealthFallsBelowZeroNotAtZeroToEndTheLevel) {
 }
 
 TEST_F(TowerTest, TheEnemyTowerFallsWithThreeBlastsAndBreaksAfterOneSecondForAVictory) {
+  game::SoldierBehaviour* onRoof = enemyTower_->towerSoldier.get();
+  ASSERT_NE(onRoof, nullptr);
   OpenTrace();
   enemyTower_->TakeDamage(60);
   EXPECT_TRUE(ui_->levelFinished);  // the victory sequence's first step ran at once
@@ -67,8 +70,10 @@ TEST_F(TowerTest, TheEnemyTowerFallsWithThreeBlastsAndBreaksAfterOneSecondForAVi
   StepSeconds(0.95);
   EXPECT_TRUE(Standing(*enemyTower_));
   EXPECT_TRUE(mesh->enabled());
+  EXPECT_FALSE(onRoof->isDead);
   StepSeconds(0.1);
   EXPECT_TRUE(enemyTower_->IsBroken());
+  EXPECT_TRUE(onRoof->isDead);  // the tower soldier goes down with its tower
   EXPECT_TRUE(enemyTower_->towerPieces->activeSelf());
   EXPECT_FALSE(mesh->enabled());
   Step(3);
