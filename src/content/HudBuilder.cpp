@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/BattleConfig.h"
+#include "content/HandBuilder.h"
 #include "content/SceneAssets.h"
 #include "content/UiKit.h"
 #include "engine/anim/Animator.h"
@@ -13,7 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/LinearLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -22,7 +23,9 @@
 #include "game/battle/CardController.h"
 #include "game/battle/CardSpawner.h"
 #include "game/battle/InGameUI.h"
+#include "game/battle/MoneyUIMovement.h"
 #include "game/battle/TransitionCircle.h"
+#include "game/battle/UIAnimTriggers.h"
 #include "game/tutorial/MenuTutorialOnGameplay.h"
 #include "game/tutorial/TutorialBehaviour.h"
 
@@ -51,6 +54,7 @@ struct Hud {
   std::string dataDir;
   InGameUI& ui;
   GameObject& root;
+  SceneAssets& assets;
 
   std::shared_ptr<const engine::AnimatorController> Controller(const char* name) const {
     return engine::AnimatorController::Load(dataDir + "/animators/" + name + ".json");
@@ -69,9 +73,22 @@ void BuildTopBar(Hud& h) {
   engine::Image& bar = h.kit.Panel("TopBar", h.root, {{0.5f, 1.0f}, {0, -220}, {3000, 440}}, palette::kDark, "");
   GameObject& top = bar.gameObject();
 
-  engine::Image& coin = h.kit.Panel("Coin", top, {{0.0f, 0.5f}, {240, 0}, {220, 220}}, palette::kGold, "coin");
-  h.AddPopper(coin.gameObject());
-  ui.moneyTemplate = &coin.gameObject();
+  // The HUD coin icon; the victory payout's flying coins are copies of it.
+  engine::Template coinTemplate;
+  coinTemplate.name = "Coin";
+  const auto pop = h.Controller("pop");
+  coinTemplate.build = [pop](GameObject& coin) {
+    UiKit::Place(coin, {{0.0f, 0.5f}, {240, 0}, {220, 220}});
+    engine::Image& img = coin.AddComponent<engine::Image>();
+    img.color = palette::kGold;
+    img.sprite = "coin";
+    img.raycastTarget = false;
+    coin.AddComponent<engine::Animator>().setController(pop);
+    coin.AddComponent<game::MoneyUIMovement>().setEnabled(false);
+  };
+  ui.coinTemplate = &h.assets.Add(std::move(coinTemplate));
+  GameObject& coin = h.scene.Instantiate(*ui.coinTemplate, &top.transform());
+  ui.moneyTemplate = &coin;
   ui.moneyText = &h.kit.Label("Money", top, {{0.0f, 0.5f}, {720, 0}, {640, 240}}, "0", static_cast<int>(kLarge),
                               palette::kGold);
   ui.moneyText->alignment = engine::TextAnchor::MiddleLeft;
@@ -347,6 +364,8 @@ void BuildResultPanels(Hud& h, SceneAssets& templates) {
   engine::Image& win = h.Shade("LevelCompletePanel");
   GameObject& w = win.gameObject();
   ui.levelCompletePanel = &w;
+  w.AddComponent<engine::Animator>().setController(h.Controller("chest"));
+  w.AddComponent<game::UIAnimTriggers>();
   h.kit.Label("Title", w, {{0.5f, 0.5f}, {0, 1700}, {2800, 500}}, h.config.Text("victory"), static_cast<int>(kHuge),
               palette::kGold);
   ui.happyEmojisHolder = &FacesHolder(h, w, "HappyFaces", "happy", palette::kGold);
@@ -356,6 +375,8 @@ void BuildResultPanels(Hud& h, SceneAssets& templates) {
                                    "+" + std::to_string(h.config.levelEndPrizeMoney), static_cast<int>(kLarge), palette::kGold);
   ui.levelEndCardsParent = &h.kit.Empty("Cards", w, {{0.5f, 0.5f}, {0, -450}, {2000, 820}});
   ui.levelEndCardsParent->AddComponent<engine::HorizontalLayoutGroup>().spacing = 50.0f;
+  ui.cardPanelAnim = &ui.levelEndCardsParent->AddComponent<engine::Animator>();
+  ui.cardPanelAnim->setController(h.Controller("cards"));
   ui.soldierCardTemplate = &templates.Add(CardTileTemplate(h.config, true));
   ui.skillCardTemplate = &templates.Add(CardTileTemplate(h.config, false));
   ui.soldierCardNames = h.config.soldierNames;
@@ -448,7 +469,7 @@ InGameUI& BuildBattleHud(engine::Scene& scene, const BattleConfig& config, const
   GameObject& tutorialObject = scene.CreateGameObject("Tutorial");
   game::TutorialBehaviour& tutorial = tutorialObject.AddComponent<game::TutorialBehaviour>();
 
-  Hud h{scene, UiKit(scene), config, dataDir, ui, root};
+  Hud h{scene, UiKit(scene), config, dataDir, ui, root, templates};
   BuildTopBar(h);
   BuildBuyPanel(h, tutorial);
   BuildResultPanels(h, templates);
@@ -464,6 +485,7 @@ InGameUI& BuildBattleHud(engine::Scene& scene, const BattleConfig& config, const
   circle.gameObject().AddComponent<engine::Animator>().setController(h.Controller("transition"));
   circle.gameObject().AddComponent<game::TransitionCircle>();
   ui.transitionCircleAnim = circle.gameObject().GetComponent<engine::Animator>();
+  BuildHand(root, dataDir);
   return ui;
 }
 

@@ -51,7 +51,7 @@ engine::MeshRenderer& Mesh(GameObject& go, PrimitiveMesh mesh, const engine::Mat
 
 enum class PartShape { Box, Capsule, Sphere };
 
-struct PartSpec {
+struct BodyPart {
   const char* name;
   PartShape shape;
   Vector3 at, size;  // size: box extents; capsule (radius, height, -); sphere (radius, -, -)
@@ -59,7 +59,7 @@ struct PartSpec {
 };
 
 // Index order fixed by the ragdoll: two boxes, eight capsules, then the head.
-constexpr PartSpec kParts[] = {
+constexpr BodyPart kParts[] = {
     {"Hips", PartShape::Box, {0, 0.95f, 0}, {0.42f, 0.25f, 0.24f}, false},
     {"Chest", PartShape::Box, {0, 1.35f, 0}, {0.48f, 0.5f, 0.28f}, false},
     {"UpperArmL", PartShape::Capsule, {-0.33f, 1.42f, 0}, {0.07f, 0.34f, 0}, false},
@@ -73,7 +73,7 @@ constexpr PartSpec kParts[] = {
     {"Head", PartShape::Sphere, {0, 1.82f, 0}, {0.17f, 0, 0}, true},
 };
 
-GameObject& RagdollPart(GameObject& model, const PartSpec& p, int layer, const engine::Material* m) {
+GameObject& RagdollPart(GameObject& model, const BodyPart& p, int layer, const engine::Material* m) {
   GameObject& go = Child(model, p.name, p.at);
   go.setLayer(layer);
   switch (p.shape) {
@@ -105,13 +105,13 @@ GameObject& RagdollPart(GameObject& model, const PartSpec& p, int layer, const e
   return go;
 }
 
-struct GunSpec {
+struct GunShape {
   PrimitiveMesh mesh;
   Vector3 scale, at;
   float muzzle;  // distance of the muzzle ahead of the grip
 };
 
-GunSpec GunFor(const std::string& gun) {
+GunShape GunFor(const std::string& gun) {
   if (gun == "shotgun") return {PrimitiveMesh::Cube, {0.1f, 0.12f, 0.6f}, {0.2f, 1.2f, 0.35f}, 0.35f};
   if (gun == "pistol") return {PrimitiveMesh::Cube, {0.07f, 0.12f, 0.25f}, {0.3f, 1.25f, 0.3f}, 0.18f};
   if (gun == "longrifle") return {PrimitiveMesh::Cylinder, {0.06f, 0.5f, 0.06f}, {0.2f, 1.3f, 0.45f}, 0.6f};
@@ -213,7 +213,7 @@ void BuildSoldierModel(GameObject& root, const SoldierModelParts& parts) {
   auto& combat = root.AddComponent<game::SoldierCombat>();
   auto& ragdoll = root.AddComponent<game::SoldierRagdoll>();
   std::vector<engine::MeshRenderer*> limbs;
-  for (const PartSpec& p : kParts) {
+  for (const BodyPart& p : kParts) {
     GameObject& part = RagdollPart(model, p, s.ragdollLayer, p.skin ? skinColour : body);
     ragdoll.ragdollgo.push_back(&part);
     limbs.push_back(part.GetComponent<engine::MeshRenderer>());
@@ -234,7 +234,7 @@ void BuildSoldierModel(GameObject& root, const SoldierModelParts& parts) {
   gunBox.setEnabled(false);
   const engine::Material* metal = lib.Get(s.gun);
   for (size_t k = 0; k < s.kinds.size(); ++k) {
-    GunSpec g = GunFor(s.kinds[k].gun);
+    GunShape g = GunFor(s.kinds[k].gun);
     GameObject& gun = Child(guns, s.kinds[k].gun.c_str(), g.at);
     // Points on a scaled gun are placed in unscaled units.
     const Vector3 unscale = k == 0 ? Vector3(1.0f) : Vector3(1.0f) / g.scale;

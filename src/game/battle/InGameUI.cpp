@@ -287,6 +287,10 @@ engine::Routine InGameUI::LevelComplete() {
   Show(confettiRain, true);
   Show(levelCompletePanel, true);
   engine::Trace::Emit("result_screen", {{"result", "victory"}});
+  // The victory screen opens with the payout: prize count-up and completion; its chest
+  // animation's end brings the cards.
+  StartCoroutine(GeneratePrizeMoney());
+  StartCoroutine(HandlePercentage(1.0f));
 }
 
 engine::Routine InGameUI::LevelFail() {

@@ -1,9 +1,12 @@
 #include "game/soldiers/SoldierAttackControl.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Geometry.h"
 #include "engine/physics/Physics.h"
 #include "game/battlefield/TowerBehaviour.h"
+#include "game/soldiers/CommanderRegistry.h"
 #include "game/soldiers/SoldierBehaviour.h"
 #include "game/soldiers/SoldierType.h"
 
@@ -99,26 +102,45 @@ bool SoldierAttackControl::IsLivingCommander(engine::Collider& c) {
   return type && type->soldierIndex == 2 && go.CompareTag("Soldier");
 }
 
-void SoldierAttackControl::CheckCommander() {
-  // Whether the box holds anything, and whether one of those is a living commander, is all
-  // the rule needs; the visit stops at the first commander.
-  bool any = false;
+bool SoldierAttackControl::CommanderInBox(bool& any) {
   engine::Transform& t = transform();
-  bool commander = engine::Physics::OverlapBoxAny(t.position(), HalfExtents(), t.rotation(), AlianceLayer,
-                                                  [&any](engine::Collider& c) {
-                                                    any = true;
-                                                    return IsLivingCommander(c);
-                                                  });
-  if (!any) return;
-  if (haveCommander) {
-    if (commander) return;
-    haveCommander = false;
-    if (AddedBuff) AddRemoveTrenchBuff(false);
+  CommanderRegistry& registry = scene().System<CommanderRegistry>();
+  int living = registry.LivingCount(AlianceLayer, CommanderRegistry::kListLimit);
+  if (living == 0) return false;
+  if (living <= CommanderRegistry::kListLimit) {
+    bool found = registry.AnyInBox(engine::OrientedBox::From(t.position(), HalfExtents(), t.rotation()), AlianceLayer);
+    any = any || found;
+    return found;
+  }
+  // Commanders everywhere: the box's own contents are the shorter list. The visit stops
+  // at the first commander.
+  return engine::Physics::OverlapBoxAny(t.position(), HalfExtents(), t.rotation(), AlianceLayer,
+                                        [&any](engine::Collider& c) {
+                                          any = true;
+                                          return IsLivingCommander(c);
+                                        });
+}
+
+void SoldierAttackControl::CheckCommander() {
+  // The rule needs only whether the box holds a living commander and, when one was there
+  // before, whether it still holds anything at all.
+  bool any = false;
+  bool commander = CommanderInBox(any);
+  if (!haveCommander) {
+    if (!commander) return;
+    haveCommander = true;
+    if (!AddedBuff) AddRemoveTrenchBuff(true);
     return;
   }
-  if (!commander) return;
-  haveCommander = true;
-  if (!AddedBuff) AddRemoveTrenchBuff(true);
+  if (commander) return;
+  if (!any) {
+    engine::Transform& t = transform();
+    any = engine::Physics::OverlapBoxAny(t.position(), HalfExtents(), t.rotation(), AlianceLayer,
+                                         [](engine::Collider&) { return true; });
+  }
+  if (!any) return;  // an empty box changes nothing
+  haveCommander = false;
+  if (AddedBuff) AddRemoveTrenchBuff(false);
 }
 
 void SoldierAttackControl::AttackFinished() {

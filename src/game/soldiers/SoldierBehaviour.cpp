@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Trace.h"
 #include "game/battlefield/TowerBehaviour.h"
+#include "game/soldiers/CommanderRegistry.h"
 #include "game/soldiers/SoldierAnimatorController.h"
 #include "game/soldiers/SoldierAttackControl.h"
 #include "game/soldiers/SoldierCombat.h"
@@ -47,6 +48,7 @@ void SoldierBehaviour::CreateSoldier(int Index, bool side, float poseX, engine::
   if (soldier_AttackControl) soldier_AttackControl->soldierIndex = Index;
   soldier_Side = side;
   soldierIndex = Index;
+  if (Index == 2) scene().System<CommanderRegistry>().Add(this);
 }
 
 void SoldierBehaviour::CreateTowerSoldier() {
@@ -62,6 +64,7 @@ void SoldierBehaviour::CreateTowerSoldier() {
   if (soldier_AttackControl) soldier_AttackControl->soldierIndex = index;
   if (soldier_Movement) soldier_Movement->SetSide();
   soldierIndex = index;
+  if (index == 2) scene().System<CommanderRegistry>().Add(this);
 }
 
 void SoldierBehaviour::StartGame() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/soldiers/CommanderRegistry.h"
 #include "game/soldiers/SoldierFixture.h"
 
 namespace {
@@ -67,21 +68,29 @@ TEST_F(SoldierAttackControlTest, DeadSoldiersAreNeverTargetsAndABoxOfDeadEndsThe
 }
 
 TEST_F(SoldierAttackControlTest, CommanderAuraShowsOnItselfAndOnNeighboursWithTheCommanderInTheirBox) {
-  SoldierBehaviour& commander = Spawn(2, true, {0, 0, 20});
-  SoldierBehaviour& near = Spawn(0, true, {1, 0, 21});
-  SoldierBehaviour& far = Spawn(0, true, {5, 0, 40});
-  SoldierBehaviour& rival = Spawn(0, false, {-5, 0, 21});  // the other side's soldiers get nothing
-  StepSeconds(0.6);
-  EXPECT_TRUE(commander.soldier_HeadParticle->IsShown("CommanderBuff"));
-  EXPECT_TRUE(near.soldier_HeadParticle->IsShown("CommanderBuff"));
-  EXPECT_FALSE(far.soldier_HeadParticle->IsShown("CommanderBuff"));
-  EXPECT_FALSE(rival.soldier_HeadParticle->IsShown("CommanderBuff"));
-  float damage = near.soldier_Combat->damageValue;
-  near.Stun(true, 0.0f);
-  commander.Dead();
-  Step();
-  EXPECT_FALSE(near.soldier_HeadParticle->IsShown("CommanderBuff")) << "kept up to date while stunned";
-  EXPECT_FLOAT_EQ(near.soldier_Combat->damageValue, damage) << "the aura changes no value";
+  // Alone, and among more commanders elsewhere than the soldiers ask one by one.
+  for (int others : {0, game::CommanderRegistry::kListLimit + 6}) {
+    for (int i = 0; i < others; ++i) Spawn(2, true, {static_cast<float>(i % 6) - 3.0f, 0, 60.0f + (i / 6) * 2.0f});
+    float z = others ? 120.0f : 20.0f;
+    SoldierBehaviour& commander = Spawn(2, true, {0, 0, z});
+    SoldierBehaviour& near = Spawn(0, true, {1, 0, z + 1});
+    SoldierBehaviour& far = Spawn(0, true, {5, 0, z + 20});
+    SoldierBehaviour& rival = Spawn(0, false, {-5, 0, z + 1});  // the other side's soldiers get nothing
+    StepSeconds(0.6);
+    EXPECT_TRUE(commander.soldier_HeadParticle->IsShown("CommanderBuff")) << others;
+    EXPECT_TRUE(near.soldier_HeadParticle->IsShown("CommanderBuff")) << others;
+    EXPECT_FALSE(far.soldier_HeadParticle->IsShown("CommanderBuff")) << others;
+    EXPECT_FALSE(rival.soldier_HeadParticle->IsShown("CommanderBuff")) << others;
+    float damage = near.soldier_Combat->damageValue;
+    near.Stun(true, 0.0f);
+    commander.Dead();
+    Step();
+    EXPECT_FALSE(near.soldier_HeadParticle->IsShown("CommanderBuff")) << "kept up to date while stunned, " << others;
+    EXPECT_FLOAT_EQ(near.soldier_Combat->damageValue, damage) << "the aura changes no value";
+    spawner_->KillAllSoldiers(true);
+    spawner_->KillAllSoldiers(false);
+    StepSeconds(2.1);
+  }
 }
 
 }  // namespace
