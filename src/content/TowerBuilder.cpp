@@ -31,11 +31,6 @@ struct Effect {
 
 struct TowerLook {
   engine::Vector3 size{3.2f, 9.0f, 3.2f};
-  // Where the tower soldier stands, toward the field: a low post at the tower's foot, so its
-  // range box reaches the soldiers that come to the tower.
-  engine::Vector3 postOffset{0.0f, 0.9f, 2.2f};
-  engine::Vector2 postFootprint{1.6f, 1.2f};
-  const engine::Material* post = nullptr;
   const engine::Material* player = nullptr;
   const engine::Material* enemy = nullptr;
   const engine::Material* flash = nullptr;
@@ -76,7 +71,7 @@ TowerLook LoadLook(const std::string& dataDir) {
   const std::string file = dataDir + "/towers.json";
   nlohmann::json doc = engine::JsonField::ReadFile(file);
   engine::JsonField root(doc, file);
-  root.AllowOnly({"body", "post", "materials", "healthCanvas", "holdCanvas", "flag", "pieces", "effects"});
+  root.AllowOnly({"body", "materials", "healthCanvas", "holdCanvas", "flag", "pieces", "effects"});
   auto materials = engine::MaterialLibrary::Load(dataDir + "/materials.json");
   auto material = [&](const engine::JsonField& f) {
     const engine::Material* m = materials->Find(f.String());
@@ -88,13 +83,6 @@ TowerLook LoadLook(const std::string& dataDir) {
   body.AllowOnly({"size"});
   look.size = body["size"].Vec3();
   if (!(look.size.x > 0 && look.size.y > 0 && look.size.z > 0)) body["size"].Fail("must be positive on every axis");
-  engine::JsonField post = root["post"];
-  post.AllowOnly({"offset", "footprint", "material"});
-  look.postOffset = post["offset"].Vec3();
-  if (!(look.postOffset.y > 0)) post["offset"].Fail("must stand above the ground (y > 0)");
-  look.postFootprint = post["footprint"].Vec2();
-  if (!(look.postFootprint.x > 0 && look.postFootprint.y > 0)) post["footprint"].Fail("must be positive on both axes");
-  look.post = material(post["material"]);
   engine::JsonField m = root["materials"];
   m.AllowOnly({"player", "enemy", "flash"});
   look.player = material(m["player"]);
@@ -208,15 +196,8 @@ void BuildTower(engine::Scene& scene, engine::GameObject& root, const TowerLook&
   tower.towerPieces = &BuildPieces(scene, root, look, material, position, name + "Pieces");
 
   if (towerSoldier) {
-    // The field lies toward higher z from the player's tower and toward lower z from the enemy's.
-    engine::Vector3 offset = look.postOffset;
-    if (!side) offset.z = -offset.z;
-    engine::GameObject& ledge = scene.CreateGameObject(name + "Post", &root.transform());
-    ledge.transform().setPosition(position + engine::Vector3(offset.x, offset.y * 0.5f, offset.z));
-    ledge.transform().setLocalScale(engine::Vector3(look.postFootprint.x, offset.y, look.postFootprint.y));
-    ledge.AddComponent<engine::MeshRenderer>().material = look.post;
-    engine::GameObject& soldier =
-        scene.Instantiate(*towerSoldier, position + offset, towerSoldier->rotation, &root.transform());
+    engine::Vector3 top = position + engine::Vector3(0.0f, look.size.y * 0.5f, 0.0f);
+    engine::GameObject& soldier = scene.Instantiate(*towerSoldier, top, towerSoldier->rotation, &root.transform());
     tower.towerSoldier = soldier.GetComponent<game::SoldierBehaviour>();
   }
 
