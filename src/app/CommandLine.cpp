@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "app/PrefsCommand.h"
+#include "app/ScreenshotCommand.h"
+#include "app/WindowCommand.h"
 
 namespace app {
 
@@ -19,6 +21,10 @@ int RunCommandLine(int argc, char** argv) {
                  "else ~/.local/share/bulwark)");
   PrefsCommand prefs;
   prefs.Attach(cli);
+  ScreenshotCommand screenshot;
+  screenshot.Attach(cli);
+  WindowCommand window;
+  window.Attach(cli);
 
   try {
     cli.parse(argc, argv);
@@ -31,8 +37,8 @@ int RunCommandLine(int argc, char** argv) {
     return 2;
   }
   if (prefs.Chosen()) return prefs.Run(dataDir);
-  std::fputs(cli.help().c_str(), stdout);
-  return 0;
+  if (screenshot.Chosen()) return screenshot.Run();
+  return window.Run(dataDir);
 }
 
 }  // namespace app

@@ -1,0 +1,109 @@
+#include "app/ScreenshotCommand.h"
+
+#include <CLI/CLI.hpp>
+#include <stb_image_write.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "platform/window/WindowBackend.h"
+
+namespace app {
+
+bool ScreenshotCommand::ParseSize(const std::string& text, int& width, int& height) {
+  int w = 0, h = 0;
+  char x = 0, extra = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+  if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+void ScreenshotCommand::Attach(CLI::App& cli) {
+  command_ = cli.add_subcommand("screenshot", "Run a scene offscreen and save what the window would show as a PNG");
+  command_->add_option("--out", options_.out, "PNG file to write")->required();
+  command_->add_option("--scene", options_.scene, "Build index of the scene (1 the menu, 2-9 the battles)")
+      ->check(CLI::Range(0, 99));
+  command_->add_option("--seconds", options_.seconds, "Game seconds to run before the picture")
+      ->check(CLI::Range(0.0, 3600.0));
+  command_->add_option("--size", size_, "Window size in pixels, WxH")->check([](const std::string& s) {
+    int w = 0, h = 0;
+    return ParseSize(s, w, h) ? std::string() : std::string("expected WxH between 16 and 8192, e.g. 540x960");
+  });
+  command_->add_option("--seed", options_.seed, "Seed of the game's random sequence");
+}
+
+bool ScreenshotCommand::Chosen() const { return command_ && command_->parsed(); }
+
+int ScreenshotCommand::Run() const {
+  ScreenshotOptions o = options_;
+  ParseSize(size_, o.width, o.height);
+  if (const char* data = std::getenv("BULWARK_DATA")) o.gameDataDir = data;
+  else o.gameDataDir = BULWARK_DATA_DIR_DEFAULT;
+  std::string error;
+  int status = Capture(o, error);
+  if (status != 0) std::fprintf(stderr, "bulwark screenshot: %s\n", error.c_str());
+  return status;
+}
+
+int ScreenshotCommand::Capture(const ScreenshotOptions& o, std::string& error) {
+  if (!engine::SceneManager::IsRegistered(o.scene)) {
+    error = "there is no scene " + std::to_string(o.scene);
+    return 1;
+  }
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  engine::Time::Reset();
+  engine::Input::Reset();
+  engine::Random::InitState(o.seed);
+  try {
+    platform::WindowBackendOptions bo;
+    bo.window.width = o.width;
+    bo.window.height = o.height;
+    bo.window.resizable = false;
+    bo.window.vsync = false;
+    bo.fixedStep = true;
+    if (!o.gameDataDir.empty()) bo.renderSettingsFile = o.gameDataDir + "/render.json";
+    platform::WindowBackend backend(bo);
+    engine::SceneManager::LoadImmediately(o.scene);
+    engine::Application loop(backend);
+    const long frames = std::max(1L, std::lround(o.seconds * 60.0));
+    for (long i = 0; i + 1 < frames; ++i) loop.Step();
+    backend.RequestCapture();
+    loop.Step();
+    std::printf("screenshot: %ld frames at %dx%d, %.2f ms per frame on %s\n", frames, backend.width(),
+                backend.height(), backend.meanFrameMilliseconds(), backend.window().rendererName().c_str());
+    const int w = backend.width(), h = backend.height();
+    engine::SceneManager::Unload();
+    if (!backend.hasCapture()) {
+      error = "the scene drew nothing (it has no active scene at the end)";
+      return 1;
+    }
+    // Opaque RGB: the framebuffer's alpha is whatever the last blend left there.
+    const std::vector<uint8_t>& rgba = backend.capturedPixels();
+    std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+    for (size_t i = 0, j = 0; i < rgba.size(); i += 4, j += 3) {
+      rgb[j] = rgba[i];
+      rgb[j + 1] = rgba[i + 1];
+      rgb[j + 2] = rgba[i + 2];
+    }
+    if (!stbi_write_png(o.out.c_str(), w, h, 3, rgb.data(), w * 3)) {
+      error = "cannot write " + o.out;
+      return 1;
+    }
+  } catch (const std::exception& e) {
+    engine::SceneManager::Unload();
+    error = e.what();
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace app
