@@ -11,7 +11,7 @@ namespace platform {
 struct MeshInstance {
   engine::Matrix4 model;
   engine::Vector4 color;
-  engine::Vector4 emissionUnlit;  // rgb added light, w 1 for unlit
+  engine::Vector4 emissionUnlit;  // rgb added light; w 0 lit, 1 unlit, 2 unlit soft disc (particles)
 };
 
 // A mesh on the GPU with a per-instance buffer, so every copy of a primitive in the

@@ -37,7 +37,9 @@ uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vEmission;
+out vec2 vLocal;
 void main() {
+  vLocal = aPosition.xy;
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vNormal = transpose(inverse(mat3(model))) * aNormal;
   vColor = aColor;
@@ -50,6 +52,7 @@ const char* kFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vEmission;
+in vec2 vLocal;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -60,7 +63,9 @@ void main() {
     float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
     color = color * (uAmbient + uLightColor * diffuse) + vEmission.rgb;
   }
-  fragColor = vec4(min(color, vec3(1.0)), vColor.a);
+  float alpha = vColor.a;
+  if (vEmission.w > 1.5) alpha *= smoothstep(0.5, 0.25, length(vLocal));  // soft round particles
+  fragColor = vec4(min(color, vec3(1.0)), alpha);
 }
 )";
 
@@ -120,7 +125,7 @@ void SceneRenderer::CollectParticles(const engine::Scene& scene, const engine::C
       model = glm::scale(model, Vector3(p.size));
       Vector4 color = p.color * tint;
       color.w *= 1.0f - p.normalizedAge;  // fade out toward death
-      MeshInstance inst{model, color, Vector4(0.0f, 0.0f, 0.0f, 1.0f)};
+      MeshInstance inst{model, color, Vector4(0.0f, 0.0f, 0.0f, 2.0f)};  // unlit, round
       transparent_.push_back({kQuad, (view * Vector4(world, 1.0f)).z, inst});
       ++stats_.particles;
     }

@@ -80,25 +80,25 @@ struct DemoScene {
     auto lib = engine::MaterialLibrary::Load(GameDataDir() + "/materials.json");
     using engine::PrimitiveMesh;
     engine::GameObject& cam = s.CreateGameObject("Main Camera");
-    cam.transform().setPosition({0, 24, -14});
-    cam.transform().setEulerAngles({55, 0, 0});
+    cam.transform().setPosition({0, 26, -10});
+    cam.transform().setEulerAngles({52, 0, 0});
     auto& camera = cam.AddComponent<engine::Camera>();
     camera.isMainCamera = true;
     camera.fieldOfView = 60.0f;
 
-    Part(s, "Ground", nullptr, PrimitiveMesh::Plane, {0, 0, 20}, {1.6f, 1, 5}, lib->Get("grass"));
+    Part(s, "Ground", nullptr, PrimitiveMesh::Plane, {0, 0, 15}, {1.6f, 1, 4}, lib->Get("grass"));
     for (int i = 0; i < 3; ++i)
-      Part(s, "Trench", nullptr, PrimitiveMesh::Cube, {0, -0.45f, 8.0f + 10.0f * i}, {13, 1, 2}, lib->Get("trench"));
-    Part(s, "PlayerTower", nullptr, PrimitiveMesh::Cylinder, {0, 2.5f, -2}, {3, 2.5f, 3}, lib->Get("tower_player"));
-    Part(s, "EnemyTower", nullptr, PrimitiveMesh::Cylinder, {0, 2.5f, 42}, {3, 2.5f, 3}, lib->Get("tower_enemy"));
+      Part(s, "Trench", nullptr, PrimitiveMesh::Cube, {0, -0.45f, 8.0f + 7.0f * i}, {13, 1, 2}, lib->Get("trench"));
+    Part(s, "PlayerTower", nullptr, PrimitiveMesh::Cylinder, {0, 2.5f, 0}, {3, 2.5f, 3}, lib->Get("tower_player"));
+    Part(s, "EnemyTower", nullptr, PrimitiveMesh::Cylinder, {0, 2.5f, 30}, {3, 2.5f, 3}, lib->Get("tower_enemy"));
     const char* states[] = {"run", "attack", "idle", "win", "stun"};
     for (int i = 0; i < 10; ++i) {
       float x = -5.0f + 1.1f * i;
-      Soldier(s, *lib, true, {x, 0, 3.0f + (i % 3) * 1.5f}, states[i % 5], 0.1f * i);
-      Soldier(s, *lib, false, {x, 0, 34.0f - (i % 3) * 1.5f}, states[(i + 2) % 5], 0.1f * i);
+      Soldier(s, *lib, true, {x, 0, 4.0f + (i % 3) * 1.5f}, states[i % 5], 0.1f * i);
+      Soldier(s, *lib, false, {x, 0, 25.0f - (i % 3) * 1.5f}, states[(i + 2) % 5], 0.1f * i);
     }
     engine::GameObject& smoke = s.CreateGameObject("Smoke");
-    smoke.transform().setPosition({2, 1, 18});
+    smoke.transform().setPosition({2, 1, 15});
     auto& ps = smoke.AddComponent<engine::ParticleSystem>();
     ps.loop = true;
     ps.emissionRate = 30;
@@ -107,8 +107,8 @@ struct DemoScene {
 
     // A world-space health bar over the enemy tower.
     engine::GameObject& bar = s.CreateGameObject("TowerBar");
-    bar.transform().setPosition({0, 7, 42});
-    bar.transform().setEulerAngles({55, 0, 0});
+    bar.transform().setPosition({0, 6.5f, 30});
+    bar.transform().setEulerAngles({52, 0, 0});
     bar.transform().setLocalScale({0.02f, 0.02f, 0.02f});
     bar.AddComponent<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
     engine::RectTransform::Of(bar).sizeDelta = {300, 40};
