@@ -5,6 +5,7 @@
 
 #include "app/PrefsCommand.h"
 #include "app/ScreenshotCommand.h"
+#include "app/SimCommand.h"
 #include "app/WindowCommand.h"
 
 namespace app {
@@ -21,6 +22,8 @@ int RunCommandLine(int argc, char** argv) {
                  "else ~/.local/share/bulwark)");
   PrefsCommand prefs;
   prefs.Attach(cli);
+  SimCommand sim;
+  sim.Attach(cli);
   ScreenshotCommand screenshot;
   screenshot.Attach(cli);
   WindowCommand window;
@@ -37,8 +40,9 @@ int RunCommandLine(int argc, char** argv) {
     return 2;
   }
   if (prefs.Chosen()) return prefs.Run(dataDir);
+  if (sim.Chosen()) return sim.Run(dataDir);
   if (screenshot.Chosen()) return screenshot.Run();
-  return window.Run(dataDir);
+  return window.Run(dataDir, sim);
 }
 
 }  // namespace app

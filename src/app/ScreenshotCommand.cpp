@@ -6,10 +6,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <vector>
+
+#include "app/SimCommand.h"
+#include "app/SimPlayer.h"
+#include "app/StartupServices.h"
+#include "content/GameScenes.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -43,13 +51,42 @@ void ScreenshotCommand::Attach(CLI::App& cli) {
 
 bool ScreenshotCommand::Chosen() const { return command_ && command_->parsed(); }
 
+namespace {
+// A store of its own for each picture, removed afterwards.
+struct ScratchDirectory {
+  std::filesystem::path path;
+  ScratchDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "bulwark-screenshot-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path = pattern;
+  }
+  ~ScratchDirectory() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+}  // namespace
+
 int ScreenshotCommand::Run() const {
   ScreenshotOptions o = options_;
   ParseSize(size_, o.width, o.height);
-  if (const char* data = std::getenv("BULWARK_DATA")) o.gameDataDir = data;
-  else o.gameDataDir = BULWARK_DATA_DIR_DEFAULT;
+  o.gameDataDir = content::DefaultContentDir();
   std::string error;
-  int status = Capture(o, error);
+  int status = 1;
+  ScratchDirectory scratch;
+  try {
+    if (scratch.path.empty()) throw std::runtime_error("cannot make a scratch directory for the store");
+    auto services = StartupServices::Start(scratch.path.string());
+    engine::SceneManager::ClearRegistry();
+    content::RegisterGameScenes(o.gameDataDir);
+    // As the menu would leave it for the stage this battle scene plays (the menu: stage 1).
+    if (o.scene >= content::kMenuScene) PrepareStoreForStage(std::max(1, o.scene - 1), false);
+    std::unique_ptr<SimPlayer> player;
+    if (o.scene >= content::kFirstBattleScene) player = MakeSimPlayer("buyer");
+    o.player = player.get();
+    status = Capture(o, error);
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
   if (status != 0) std::fprintf(stderr, "bulwark screenshot: %s\n", error.c_str());
   return status;
 }
@@ -75,9 +112,12 @@ int ScreenshotCommand::Capture(const ScreenshotOptions& o, std::string& error) {
     engine::SceneManager::LoadImmediately(o.scene);
     engine::Application loop(backend);
     const long frames = std::max(1L, std::lround(o.seconds * 60.0));
-    for (long i = 0; i + 1 < frames; ++i) loop.Step();
-    backend.RequestCapture();
-    loop.Step();
+    for (long i = 0; i < frames; ++i) {
+      if (i + 1 == frames) backend.RequestCapture();
+      if (o.player)
+        if (engine::Scene* scene = engine::SceneManager::activeScene()) o.player->OnFrame(*scene, backend.inputScript());
+      loop.Step();
+    }
     std::printf("screenshot: %ld frames at %dx%d, %.2f ms per frame on %s\n", frames, backend.width(),
                 backend.height(), backend.meanFrameMilliseconds(), backend.window().rendererName().c_str());
     const int w = backend.width(), h = backend.height();

@@ -8,6 +8,8 @@ class App;
 
 namespace app {
 
+class SimPlayer;
+
 struct ScreenshotOptions {
   std::string out;
   int scene = 1;
@@ -16,6 +18,7 @@ struct ScreenshotOptions {
   int height = 960;
   uint64_t seed = 1;
   std::string gameDataDir;  // the game's data/ (render.json); empty: the built-in default
+  SimPlayer* player = nullptr;  // plays the battle while the scene runs; null: nobody
 };
 
 // `bulwark screenshot --out FILE.png [--scene N] [--seconds T] [--size WxH] [--seed S]`:
@@ -26,7 +29,9 @@ class ScreenshotCommand {
  public:
   void Attach(CLI::App& cli);
   bool Chosen() const;
-  // 0 written, 1 the window, the scene or the file failed (message on stderr).
+  // Runs the game's own scenes on a fresh, throw-away store (the player's progress is
+  // never touched), battles with the autoplayer. 0 written, 1 the window, the scene or
+  // the file failed (message on stderr).
   int Run() const;
 
   // The work of the command on scenes already registered with the SceneManager.

@@ -7,8 +7,11 @@
 #include <memory>
 
 #include "app/ScreenshotCommand.h"
+#include "app/SimCommand.h"
 #include "app/StartupServices.h"
+#include "content/GameScenes.h"
 #include "engine/core/Application.h"
+#include "engine/core/DataError.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "platform/window/WindowBackend.h"
@@ -24,23 +27,23 @@ void WindowCommand::Attach(CLI::App& cli) {
   cli.add_option("--scene", scene_, "Build index to start from (0 the start-up scene)")->check(CLI::Range(0, 99));
 }
 
-int WindowCommand::Run(const std::string& dataDirOption) const {
+int WindowCommand::Run(const std::string& dataDirOption, const SimCommand& sim) const {
   platform::WindowBackendOptions o;
   ScreenshotCommand::ParseSize(size_, o.window.width, o.window.height);
   o.window.fullscreen = fullscreen_;
-  const char* data = std::getenv("BULWARK_DATA");
-  std::string gameData = data ? data : BULWARK_DATA_DIR_DEFAULT;
-  o.renderSettingsFile = gameData + "/render.json";
+  const std::string content = content::DefaultContentDir();
+  o.renderSettingsFile = content + "/render.json";
   std::unique_ptr<platform::WindowBackend> backend;
   try {
     backend = std::make_unique<platform::WindowBackend>(o);
   } catch (const platform::WindowError& e) {
-    std::fprintf(stderr, "bulwark: %s; playing without a window instead.\n", e.what());
-    std::fprintf(stderr, "bulwark: the headless game is `bulwark sim`, which this build does not have yet.\n");
-    return 1;
+    std::fprintf(stderr, "bulwark: %s; running `bulwark sim` instead.\n", e.what());
+    return sim.Run(dataDirOption);
   }
   try {
     auto services = StartupServices::Start(dataDirOption);
+    engine::SceneManager::ClearRegistry();
+    content::RegisterGameScenes(content);
     if (!engine::SceneManager::IsRegistered(scene_)) {
       std::fprintf(stderr, "bulwark: there is no scene %d in this build\n", scene_);
       return 1;

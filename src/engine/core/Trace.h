@@ -31,6 +31,10 @@ class Trace {
   static void Close();
   // The battle clock read for `t`; null reads 0.
   static void SetClock(const float* clock) { clock_ = clock; }
+  // Forgets the clock if it is this one (its owner is going away).
+  static void ReleaseClock(const float* clock) {
+    if (clock_ == clock) clock_ = nullptr;
+  }
   static void Emit(std::string_view event, std::initializer_list<Field> fields = {});
 
  private:

@@ -85,6 +85,13 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
   return out;
 }
 
+void RectTransform::SetScreenCenter(Vector2 screen) {
+  const Canvas* c = canvas();
+  const float scale = c ? c->scaleFactor() : 1.0f;
+  if (scale <= 0.0f) return;
+  anchoredPosition += (screen - screenRect().center()) / scale;
+}
+
 Rect RectTransform::screenRect() const {
   const Canvas* c = canvas();
   Rect r = canvasRect();

@@ -45,6 +45,9 @@ class RectTransform : public Component {
   std::array<Vector3, 4> GetWorldCorners() const;
   // Whether a screen point falls inside the element, as the event system tests it.
   bool ContainsScreenPoint(Vector2 screen) const;
+  // Moves the element (by its anchored position) so that its centre lies on a screen point.
+  // Screen-space canvases only; markers and pointers that follow things use it.
+  void SetScreenCenter(Vector2 screen);
 
   // The outermost canvas above (or on) this object; null outside any canvas.
   Canvas* canvas() const;

@@ -12,6 +12,7 @@ class Camera;
 class CanvasScaler;
 class GameObject;
 class Image;
+struct Template;
 class RectTransform;
 class Slider;
 class Text;
@@ -49,6 +50,8 @@ class InGameUI : public engine::Behaviour {
   bool isLoading = false;
   int timescalePressCount = 0;
   bool hapticIsOn = true;
+  // How the level ended, for observers (the headless runner): 1 won, -1 lost, 0 not yet.
+  int levelResult = 0;
 
   // Player level of this battle.
   int level = 1;
@@ -113,6 +116,8 @@ class InGameUI : public engine::Behaviour {
   std::vector<Incremental> skillButtons;
   std::vector<engine::GameObject*> SlideIconsSoldier;
   std::vector<engine::GameObject*> SlideIconsSkill;
+  const engine::Template* soldierCardTemplate = nullptr;  // chest card tiles
+  const engine::Template* skillCardTemplate = nullptr;
   engine::GameObject* levelEndCardsParent = nullptr;
   engine::Animator* cardPanelAnim = nullptr;
   std::vector<std::string> soldierCardNames;
@@ -133,7 +138,8 @@ class InGameUI : public engine::Behaviour {
 
   void Start() override;
   void Update() override;
-  void OnMessage(std::string_view name) override;
+  void OnDestroy() override;
+  bool OnMessage(std::string_view name) override;
 
   // Called by other battle objects.
   void GameEnd(bool Win);
@@ -180,6 +186,7 @@ class InGameUI : public engine::Behaviour {
   void IconChangeSlideSoldierButton();
   void IconChangeSlideSkillButton();
   void CardAdd();
+  void CreateCard(bool Soldier_Skill, int CardIndex, int CardCount);
 
  private:
   engine::Routine Load();

@@ -94,6 +94,7 @@ void WindowBackend::Handle(const SDL_Event& e) {
 void WindowBackend::PollInput() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) Handle(e);
+  script_.Poll();
   engine::Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
   SDL_ShowCursor(engine::Input::cursorVisible() ? SDL_ENABLE : SDL_DISABLE);
 }

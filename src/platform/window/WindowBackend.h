@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/input/InputScript.h"
 #include "engine/math/Math.h"
 #include "platform/render/Inspector.h"
 #include "platform/render/RenderSettings.h"
@@ -54,6 +55,8 @@ class WindowBackend : public engine::Backend {
   double meanFrameMilliseconds() const { return frames_ ? totalFrameMs_ / static_cast<double>(frames_) : 0.0; }
   int64_t measuredFrames() const { return frames_; }
 
+  // Scripted input played alongside the window's own (the screenshot's autoplayer).
+  engine::InputScript& inputScript() { return script_; }
   SdlWindow& window() { return *window_; }
   Inspector& inspector() { return inspector_; }
   bool hudFontLoaded() const;
@@ -69,6 +72,7 @@ class WindowBackend : public engine::Backend {
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<HudRenderer> hud_;
   Inspector inspector_;
+  engine::InputScript script_;
   FrameLimiter limiter_;
   engine::Vector2 mousePoints_{-1.0f, -1.0f};
   int touches_ = 0;

@@ -1,0 +1,157 @@
+#include "app/SimCommand.h"
+
+#include <fmt/format.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "app/SimPlayer.h"
+#include "app/StartupServices.h"
+#include "content/GameScenes.h"
+#include "engine/core/Application.h"
+#include "engine/core/DataError.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/battle/InGameUI.h"
+#include "game/battlefield/SpawnManager.h"
+#include "game/menu/LevelMap.h"
+#include "game/persistence/SaveLoadManager.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/storage/StorageError.h"
+
+namespace app {
+
+using game::SaveLoadManager;
+
+void SimCommand::Attach(CLI::App& cli) {
+  sim_ = cli.add_subcommand("sim", "Play battles without a window and print how each ended");
+  sim_->add_option("--stage", options_.stage, "Stage number to play (1 or more)")->check(CLI::PositiveNumber);
+  sim_->add_option("--battles", options_.battles, "How many battles to play in a row")->check(CLI::PositiveNumber);
+  sim_->add_option("--seed", options_.seed, "Seed of the game's random numbers (each battle adds its number)");
+  sim_->add_option("--trace", options_.trace, "Write what happens as JSON lines to this file");
+  sim_->add_option("--max-seconds", options_.maxSeconds, "End a battle as a timeout at this battle clock")
+      ->check(CLI::PositiveNumber);
+  sim_->add_flag("--json", options_.json, "Print one JSON object per battle");
+  sim_->add_flag("--tutorial", options_.tutorial, "Keep the tutorials of a fresh data directory");
+  sim_->add_option("--player", options_.player, "Who plays the player's side: buyer or none")
+      ->check(CLI::IsMember({"buyer", "none"}));
+}
+
+bool SimCommand::Chosen() const { return sim_ && sim_->parsed(); }
+
+void PrepareStoreForStage(int stage, bool keepTutorials) {
+  // A data directory nobody has played in yet: no stage and no tutorial mark stored.
+  const bool fresh = !engine::PlayerPrefs::HasKey("fakeLevel") && !engine::PlayerPrefs::HasKey("Tutorial");
+  if (fresh && !keepTutorials) {
+    SaveLoadManager::SetTutorialShowed();
+    SaveLoadManager::SetTrenchTutorialShowed();
+    SaveLoadManager::SetTutorialMenuShowed();
+  }
+  // What a first menu visit grants: the starting kinds, each at level 1 with one card.
+  for (bool soldier : {true, false})
+    if (SaveLoadManager::GetCardUpgradedLevel(soldier, 0) < 1) {
+      SaveLoadManager::SetCardUpgradedLevel(soldier, 0, 1);
+      SaveLoadManager::AddCardData(soldier, 0, 1);
+    }
+  while (SaveLoadManager::GetFakeLevel() < stage) SaveLoadManager::IncreaseFakeLevel();
+  SaveLoadManager::SetCurrentPlayedLevel(stage);
+  SaveLoadManager::SetLastPlayedLevel(game::LevelMap::SceneOfStage(stage));
+}
+
+BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber) {
+  PrepareStoreForStage(options.stage, options.tutorial);
+  BattleOutcome out;
+  out.stage = options.stage;
+  out.scene = game::LevelMap::SceneOfStage(options.stage);
+
+  engine::Time::Reset();
+  engine::Input::Reset();
+  engine::Random::InitState(options.seed + static_cast<uint64_t>(battleNumber));
+  platform::HeadlessBackend backend;
+  engine::Application application(backend);
+  std::unique_ptr<SimPlayer> player = MakeSimPlayer(options.player);
+  engine::Scene* scene = &engine::SceneManager::LoadImmediately(out.scene);
+
+  // Frames of 1/60 s at time scale 1: the limit in frames, with room for the result screen.
+  const int64_t frameLimit = static_cast<int64_t>((options.maxSeconds + 10.0f) * 60.0f);
+  out.result = "timeout";
+  for (int64_t frame = 0; frame < frameLimit; ++frame) {
+    if (player) player->OnFrame(*scene, backend.inputScript());
+    application.Step();
+    scene = engine::SceneManager::activeScene();
+    auto* ui = scene ? scene->FindObjectOfType<game::InGameUI>() : nullptr;
+    if (!ui) {
+      out.result = "left";  // the battle sent us elsewhere (a redirect or a transition)
+      break;
+    }
+    out.clock = ui->currentTime;
+    const bool screen = (ui->levelCompletePanel && ui->levelCompletePanel->activeSelf()) ||
+                        (ui->levelFailPanel && ui->levelFailPanel->activeSelf());
+    if (ui->levelResult != 0 && screen) {
+      out.result = ui->levelResult > 0 ? "victory" : "defeat";
+      break;
+    }
+    if (ui->levelResult == 0 && ui->currentTime >= options.maxSeconds) break;
+  }
+  if (scene)
+    if (auto* spawner = scene->FindObjectOfType<game::SpawnManager>()) {
+      out.spawnedPlayer = static_cast<int>(spawner->poseData(true).size());
+      out.spawnedEnemy = static_cast<int>(spawner->poseData(false).size());
+    }
+  engine::SceneManager::Unload();
+  return out;
+}
+
+std::string FormatOutcome(const BattleOutcome& o, bool json) {
+  if (json) {
+    nlohmann::ordered_json j = {{"stage", o.stage},
+                                {"scene", o.scene},
+                                {"result", o.result},
+                                {"clock", std::round(o.clock * 100.0f) / 100.0f},
+                                {"spawned", {{"player", o.spawnedPlayer}, {"enemy", o.spawnedEnemy}}}};
+    return j.dump();
+  }
+  return fmt::format("stage {} scene {} {} at {:.2f}s spawned player {} enemy {}", o.stage, o.scene, o.result, o.clock,
+                     o.spawnedPlayer, o.spawnedEnemy);
+}
+
+int SimCommand::Run(const std::string& dataDirOption) const {
+  std::unique_ptr<StartupServices> services;
+  try {
+    services = StartupServices::Start(dataDirOption);
+  } catch (const platform::StorageError& e) {
+    std::fprintf(stderr, "bulwark: %s\n", e.what());
+    return 1;
+  }
+  try {
+    engine::SceneManager::ClearRegistry();
+    content::RegisterGameScenes(content::DefaultContentDir());
+  } catch (const engine::DataError& e) {
+    std::fprintf(stderr, "bulwark: bad content: %s\n", e.what());
+    return 1;
+  }
+  if (!options_.trace.empty()) {
+    std::string error;
+    if (!engine::Trace::Open(options_.trace, &error)) {
+      std::fprintf(stderr, "bulwark: cannot write the trace: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  for (int i = 0; i < options_.battles; ++i) {
+    const BattleOutcome o = RunHeadlessBattle(options_, i);
+    std::printf("%s\n", FormatOutcome(o, options_.json).c_str());
+    std::fflush(stdout);
+  }
+  engine::Trace::Close();
+  return 0;
+}
+
+}  // namespace app

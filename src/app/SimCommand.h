@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace app {
+
+struct SimOptions {
+  int stage = 1;
+  int battles = 1;
+  uint64_t seed = 1;
+  std::string trace;
+  float maxSeconds = 900.0f;
+  bool json = false;
+  bool tutorial = false;
+  std::string player = "buyer";
+};
+
+// What one headless battle came to.
+struct BattleOutcome {
+  int stage = 0;
+  int scene = 0;
+  std::string result;  // "victory", "defeat" or "timeout"
+  float clock = 0.0f;  // the battle clock at the end
+  int spawnedPlayer = 0, spawnedEnemy = 0;
+};
+
+// `bulwark sim`: plays battles without a window and prints one line per battle.
+class SimCommand {
+ public:
+  void Attach(CLI::App& cli);
+  bool Chosen() const;
+  // 0 when every battle ran, 1 when the store or the content could not be used.
+  int Run(const std::string& dataDirOption) const;
+
+  const SimOptions& options() const { return options_; }
+
+ private:
+  CLI::App* sim_ = nullptr;
+  SimOptions options_;
+};
+
+// Prepares the store as the menu would for the stage, then plays the battle scene of that
+// stage to its result screen or to the time limit. Needs the start-up services running and
+// the game's scenes registered.
+BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber);
+
+// Prepares the store for a battle of `stage`, as a menu visit and the stage map would.
+void PrepareStoreForStage(int stage, bool keepTutorials);
+
+std::string FormatOutcome(const BattleOutcome& o, bool json);
+
+}  // namespace app

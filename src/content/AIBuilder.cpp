@@ -1,0 +1,50 @@
+#include "content/AIBuilder.h"
+
+#include "engine/core/JsonField.h"
+#include "engine/core/Scene.h"
+
+namespace content {
+
+namespace {
+float Positive(const engine::JsonField& f) {
+  float v = f.Number();
+  if (!(v > 0.0f)) f.Fail("must be greater than 0");
+  return v;
+}
+int AtLeastOne(const engine::JsonField& f) {
+  int v = f.Integer();
+  if (v < 1) f.Fail("must be at least 1");
+  return v;
+}
+}  // namespace
+
+game::AIControl::Settings LoadAISettings(const std::string& dataDir) {
+  const std::string file = dataDir + "/ai.json";
+  nlohmann::json doc = engine::JsonField::ReadFile(file);
+  engine::JsonField root(doc, file);
+  root.AllowOnly({"spawnPeriod", "attackPeriod", "strategyPeriod", "earlyClock", "lateStage", "stagesPerKind", "threshold"});
+  game::AIControl::Settings s;
+  s.spawnPeriod = Positive(root["spawnPeriod"]);
+  s.attackPeriod = Positive(root["attackPeriod"]);
+  s.strategyPeriod = Positive(root["strategyPeriod"]);
+  s.earlyClock = root["earlyClock"].Number();
+  if (s.earlyClock < 0.0f) root["earlyClock"].Fail("must not be negative");
+  s.lateStage = AtLeastOne(root["lateStage"]);
+  s.stagesPerKind = AtLeastOne(root["stagesPerKind"]);
+  engine::JsonField t = root["threshold"];
+  std::vector<int> range = t.IntegerList();
+  if (range.size() != 2 || range[0] < 0 || range[1] < range[0])
+    t.Fail("must be [lowest, highest] with 0 <= lowest <= highest");
+  s.thresholdMin = range[0];
+  s.thresholdMax = range[1];
+  return s;
+}
+
+engine::GameObject& BuildAIControl(engine::Scene& scene, const std::string& dataDir) {
+  game::AIControl::Settings settings = LoadAISettings(dataDir);
+  engine::GameObject& go = scene.CreateGameObject("AIControl");
+  go.AddComponent<game::AIControl>().settings = settings;
+  return go;
+}
+
+}  // namespace content

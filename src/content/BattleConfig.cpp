@@ -1,0 +1,52 @@
+#include "content/BattleConfig.h"
+
+#include "engine/core/JsonField.h"
+
+namespace content {
+
+const std::string& BattleConfig::Text(const std::string& key) const {
+  auto it = texts.find(key);
+  return it == texts.end() ? key : it->second;
+}
+
+BattleConfig LoadBattleConfig(const std::string& path) {
+  const nlohmann::json doc = engine::JsonField::ReadFile(path);
+  const engine::JsonField root(doc, path);
+  root.AllowOnly({"levelCountOfGame", "startingLevel", "levelEndPrizeMoney", "prices", "names", "texts"});
+  BattleConfig c;
+  c.levelCountOfGame = root["levelCountOfGame"].Integer();
+  if (c.levelCountOfGame < 2) root["levelCountOfGame"].Fail("expected the build index of the last battle scene (2 or more)");
+  c.startingLevel = root["startingLevel"].Integer();
+  if (c.startingLevel < 1) root["startingLevel"].Fail("expected a battle level of 1 or more");
+  c.levelEndPrizeMoney = root["levelEndPrizeMoney"].Integer();
+  if (c.levelEndPrizeMoney < 0) root["levelEndPrizeMoney"].Fail("expected a prize of 0 or more");
+
+  auto fiveOf = [](const engine::JsonField& f) {
+    if (f.Size() != 5) f.Fail("expected five entries, one per kind");
+  };
+  const engine::JsonField prices = root["prices"];
+  prices.AllowOnly({"soldier", "skill"});
+  fiveOf(prices["soldier"]);
+  fiveOf(prices["skill"]);
+  c.soldierPrices = prices["soldier"].IntegerList();
+  c.skillPrices = prices["skill"].IntegerList();
+  for (const auto* list : {&c.soldierPrices, &c.skillPrices})
+    for (int p : *list)
+      if (p < 0) prices.Fail("expected prices of 0 or more");
+
+  const engine::JsonField names = root["names"];
+  names.AllowOnly({"soldier", "skill"});
+  for (const char* key : {"soldier", "skill"}) {
+    const engine::JsonField list = names[key];
+    fiveOf(list);
+    auto& out = std::string(key) == "soldier" ? c.soldierNames : c.skillNames;
+    for (size_t i = 0; i < list.Size(); ++i) out.push_back(list.At(i).String());
+  }
+
+  const engine::JsonField texts = root["texts"];
+  texts.ExpectObject();
+  for (auto it = texts.json().begin(); it != texts.json().end(); ++it) c.texts[it.key()] = texts[it.key()].String();
+  return c;
+}
+
+}  // namespace content

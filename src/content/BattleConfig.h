@@ -1,0 +1,23 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+namespace content {
+
+// The values of a battle scene that do not depend on the battlefield (data/battle.json).
+struct BattleConfig {
+  int levelCountOfGame = 9;
+  int startingLevel = 1;
+  int levelEndPrizeMoney = 100;
+  std::vector<int> soldierPrices, skillPrices;  // five each
+  std::vector<std::string> soldierNames, skillNames;
+  std::map<std::string, std::string> texts;
+
+  // The text for a key; the key itself when the file does not have it.
+  const std::string& Text(const std::string& key) const;
+};
+
+BattleConfig LoadBattleConfig(const std::string& path);
+
+}  // namespace content

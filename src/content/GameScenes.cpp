@@ -1,0 +1,51 @@
+#include "content/GameScenes.h"
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "content/BattleConfig.h"
+#include "content/BattleScene.h"
+#include "content/BattlefieldLayout.h"
+#include "content/MenuScene.h"
+#include "content/StartupController.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/MaterialLibrary.h"
+
+namespace content {
+
+std::string DefaultContentDir() {
+  const char* env = std::getenv("BULWARK_DATA");
+  return env && *env ? std::string(env) : std::string(BULWARK_DATA_DIR_DEFAULT);
+}
+
+void RegisterGameScenes(const std::string& dataDir) {
+  // Everything is read up front: a broken file stops the game before the first frame.
+  auto config = std::make_shared<const BattleConfig>(LoadBattleConfig(dataDir + "/battle.json"));
+  std::vector<std::shared_ptr<const BattlefieldLayout>> layouts;
+  for (int i = 1; i <= kBattleScenes; ++i)
+    layouts.push_back(std::make_shared<const BattlefieldLayout>(
+        LoadBattlefieldLayout(dataDir + "/battlefields/" + std::to_string(i) + ".json")));
+  engine::MaterialLibrary::Load(dataDir + "/materials.json");
+  for (const char* controller : {"soldier", "pop", "transition"})
+    engine::AnimatorController::Load(dataDir + "/animators/" + controller + ".json");
+
+  engine::SceneManager::Register(0, "Startup", [](engine::Scene& scene) {
+    scene.CreateGameObject("Startup").AddComponent<StartupController>();
+  });
+  engine::SceneManager::Register(kMenuScene, "Menu", [config, dataDir](engine::Scene& scene) {
+    BuildMenuScene(scene, *config, dataDir);
+  });
+  for (int i = 0; i < kBattleScenes; ++i) {
+    std::shared_ptr<const BattlefieldLayout> layout = layouts[static_cast<size_t>(i)];
+    engine::SceneManager::Register(kFirstBattleScene + i, "Battle " + std::to_string(i + 1),
+                                   [config, layout, dataDir](engine::Scene& scene) {
+                                     BuildBattleScene(scene, *config, *layout, dataDir);
+                                   });
+  }
+}
+
+}  // namespace content

@@ -1,0 +1,222 @@
+#include "content/TowerBuilder.h"
+
+#include "content/TrenchBuilder.h"
+#include "engine/core/JsonField.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/AutoDestroyWhenDone.h"
+#include "engine/render/MaterialLibrary.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Slider.h"
+#include "game/battlefield/TowerBehaviour.h"
+#include "game/camera/ButtonController.h"
+#include "game/soldiers/SoldierBehaviour.h"
+
+namespace content {
+
+namespace {
+
+constexpr int kPlayerTowerLayer = 10, kEnemyTowerLayer = 9;
+
+struct Effect {
+  float duration, lifetime, speed, size;
+  engine::Vector4 color;
+  int burst;
+  float gravity, radius;
+};
+
+struct TowerLook {
+  engine::Vector3 size{3.2f, 9.0f, 3.2f};
+  const engine::Material* player = nullptr;
+  const engine::Material* enemy = nullptr;
+  const engine::Material* flash = nullptr;
+  HoldCanvasLook health, hold;
+  FlagLook flag;
+  int columns = 3, rows = 3, layers = 3;
+  float pieceMass = 0.4f;
+  Effect decal{}, dirt{}, explosion{};
+};
+
+float Positive(const engine::JsonField& f) {
+  float v = f.Number();
+  if (!(v > 0.0f)) f.Fail("must be greater than 0");
+  return v;
+}
+
+int AtLeastOne(const engine::JsonField& f) {
+  int v = f.Integer();
+  if (v < 1) f.Fail("must be at least 1");
+  return v;
+}
+
+HoldCanvasLook Bar(const engine::JsonField& c) {
+  c.AllowOnly({"height", "width", "barHeight", "scale", "back", "fill"});
+  return {c["height"].Number(), Positive(c["width"]), Positive(c["barHeight"]), Positive(c["scale"]),
+          c["back"].Colour(), c["fill"].Colour()};
+}
+
+Effect LoadEffect(const engine::JsonField& e) {
+  e.AllowOnly({"duration", "lifetime", "speed", "size", "color", "burst", "gravity", "radius"});
+  int burst = e["burst"].Integer();
+  if (burst < 0) e["burst"].Fail("must not be negative");
+  return {Positive(e["duration"]), Positive(e["lifetime"]), e["speed"].Number(), Positive(e["size"]),
+          e["color"].Colour(), burst, e["gravity"].Number(), e["radius"].Number()};
+}
+
+TowerLook LoadLook(const std::string& dataDir) {
+  const std::string file = dataDir + "/towers.json";
+  nlohmann::json doc = engine::JsonField::ReadFile(file);
+  engine::JsonField root(doc, file);
+  root.AllowOnly({"body", "materials", "healthCanvas", "holdCanvas", "flag", "pieces", "effects"});
+  auto materials = engine::MaterialLibrary::Load(dataDir + "/materials.json");
+  auto material = [&](const engine::JsonField& f) {
+    const engine::Material* m = materials->Find(f.String());
+    if (!m) f.Fail("names no material in materials.json");
+    return m;
+  };
+  TowerLook look;
+  engine::JsonField body = root["body"];
+  body.AllowOnly({"size"});
+  look.size = body["size"].Vec3();
+  if (!(look.size.x > 0 && look.size.y > 0 && look.size.z > 0)) body["size"].Fail("must be positive on every axis");
+  engine::JsonField m = root["materials"];
+  m.AllowOnly({"player", "enemy", "flash"});
+  look.player = material(m["player"]);
+  look.enemy = material(m["enemy"]);
+  look.flash = material(m["flash"]);
+  look.health = Bar(root["healthCanvas"]);
+  look.hold = Bar(root["holdCanvas"]);
+  engine::JsonField f = root["flag"];
+  f.AllowOnly({"height", "material", "pole"});
+  look.flag = {Positive(f["height"]), material(f["material"]), material(f["pole"])};
+  engine::JsonField p = root["pieces"];
+  p.AllowOnly({"columns", "rows", "layers", "mass"});
+  look.columns = AtLeastOne(p["columns"]);
+  look.rows = AtLeastOne(p["rows"]);
+  look.layers = AtLeastOne(p["layers"]);
+  if (look.columns * look.rows * look.layers < 20) p.Fail("must make at least 20 pieces (columns x rows x layers)");
+  look.pieceMass = Positive(p["mass"]);
+  engine::JsonField e = root["effects"];
+  e.AllowOnly({"decal", "dirt", "explosion"});
+  look.decal = LoadEffect(e["decal"]);
+  look.dirt = LoadEffect(e["dirt"]);
+  look.explosion = LoadEffect(e["explosion"]);
+  return look;
+}
+
+// A fire-and-forget burst that removes itself once done.
+engine::Template EffectTemplate(const std::string& name, const Effect& e) {
+  engine::Template t;
+  t.name = name;
+  t.build = [e](engine::GameObject& go) {
+    auto& ps = go.AddComponent<engine::ParticleSystem>();
+    ps.duration = e.duration;
+    ps.startLifetime = e.lifetime;
+    ps.startSpeed = e.speed;
+    ps.startSize = e.size;
+    ps.startColor = e.color;
+    ps.emissionRate = 0.0f;
+    ps.burstCount = e.burst;
+    ps.gravityModifier = e.gravity;
+    ps.shapeRadius = e.radius;
+    go.AddComponent<engine::AutoDestroyWhenDone>();
+  };
+  return t;
+}
+
+engine::Vector3 Inverse(engine::Vector3 s) { return {1.0f / s.x, 1.0f / s.y, 1.0f / s.z}; }
+
+// Children of the scaled tower body keep their own sizes.
+void Unscale(engine::GameObject& child, engine::Vector3 parentScale) {
+  child.transform().setLocalScale(child.transform().localScale() * Inverse(parentScale));
+  engine::Vector3 p = child.transform().localPosition();
+  child.transform().setLocalPosition(p * Inverse(parentScale));
+}
+
+engine::GameObject& BuildPieces(engine::Scene& scene, engine::GameObject& parent, const TowerLook& look,
+                                const engine::Material* material, engine::Vector3 base, const std::string& name) {
+  engine::GameObject& pieces = scene.CreateGameObject(name, &parent.transform());
+  pieces.transform().setLocalPosition(base);
+  float visible = look.size.y * 0.5f;  // the body's lower half is below the ground
+  engine::Vector3 piece{look.size.x / look.columns, visible / look.layers, look.size.z / look.rows};
+  for (int y = 0; y < look.layers; ++y)
+    for (int z = 0; z < look.rows; ++z)
+      for (int x = 0; x < look.columns; ++x) {
+        engine::GameObject& go = scene.CreateGameObject("Piece", &pieces.transform());
+        go.transform().setLocalPosition({-look.size.x * 0.5f + piece.x * (x + 0.5f), piece.y * (y + 0.5f),
+                                         -look.size.z * 0.5f + piece.z * (z + 0.5f)});
+        go.transform().setLocalScale(piece * 0.96f);
+        go.AddComponent<engine::MeshRenderer>().material = material;
+        go.AddComponent<engine::BoxCollider>();
+        go.AddComponent<engine::Rigidbody>().setMass(look.pieceMass);
+      }
+  pieces.SetActive(false);
+  return pieces;
+}
+
+void BuildTower(engine::Scene& scene, engine::GameObject& root, const TowerLook& look, bool side,
+                engine::Vector3 position, int health, const engine::Template* towerSoldier) {
+  const std::string name = side ? "PlayerTower" : "EnemyTower";
+  const engine::Material* material = side ? look.player : look.enemy;
+  engine::GameObject& go = scene.CreateGameObject(name, &root.transform());
+  go.transform().setPosition(position);
+  go.transform().setLocalScale(look.size);
+  go.setTag("Tower");
+  go.setLayer(side ? kPlayerTowerLayer : kEnemyTowerLayer);
+  go.AddComponent<engine::MeshRenderer>().material = material;
+  go.AddComponent<engine::BoxCollider>();
+
+  auto& tower = go.AddComponent<game::TowerBehaviour>();
+  tower.side = side;
+  tower.startHealth = health;
+  tower.towerMats = {material, look.flash};
+  tower.decalParticle = EffectTemplate("Decal", look.decal);
+  tower.dirtParticle = EffectTemplate("Dirt", look.dirt);
+  tower.explosionParticle = EffectTemplate("Explosion", look.explosion);
+
+  auto& press = go.AddComponent<game::ButtonController>();
+  engine::Ref<game::TowerBehaviour> self(&tower);
+  press.pressEvent.AddListener([self] {
+    if (self) self->SetTargetTower();
+  });
+
+  engine::GameObject* canvas = nullptr;
+  tower.healthSlider = &BuildHoldCanvas(scene, go, look.health, {0.0f, look.health.height, 0.0f}, canvas);
+  tower.healthSlider->SetValueWithoutNotify(1.0f);
+  Unscale(*canvas, look.size);
+  tower.towerCanvas = canvas;
+  tower.FlagSlider = &BuildHoldCanvas(scene, go, look.hold, {0.0f, look.hold.height, 0.0f}, canvas);
+  Unscale(*canvas, look.size);
+  tower.trenchesCanvas = canvas;
+
+  tower.towerPieces = &BuildPieces(scene, root, look, material, position, name + "Pieces");
+
+  if (towerSoldier) {
+    engine::Vector3 top = position + engine::Vector3(0.0f, look.size.y * 0.5f, 0.0f);
+    engine::GameObject& soldier = scene.Instantiate(*towerSoldier, top, towerSoldier->rotation, &root.transform());
+    soldier.setLayer(side ? 8 : 9);
+    tower.towerSoldier = soldier.GetComponent<game::SoldierBehaviour>();
+  }
+
+  // Last child: the target flag, on the roof.
+  engine::GameObject& flag = BuildTargetFlag(scene, go, look.flag, {0.0f, look.size.y * 0.5f, 0.0f});
+  Unscale(flag, look.size);
+}
+
+}  // namespace
+
+engine::GameObject& BuildTowers(engine::Scene& scene, const BattlefieldLayout& layout, const std::string& dataDir,
+                                const engine::Template* towerSoldier) {
+  TowerLook look = LoadLook(dataDir);
+  scene.BeginBuild();
+  engine::GameObject& root = scene.CreateGameObject("Towers");
+  BuildTower(scene, root, look, true, layout.playerTower, layout.towerHealth, towerSoldier);
+  BuildTower(scene, root, look, false, layout.enemyTower, layout.towerHealth, towerSoldier);
+  scene.EndBuild();
+  return root;
+}
+
+}  // namespace content

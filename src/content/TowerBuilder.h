@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+#include "content/BattlefieldLayout.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+struct Template;
+}  // namespace engine
+
+namespace content {
+
+// Builds both towers where the layout puts them, under one parent: each tagged "Tower",
+// the player's on layer 10 and the enemy's on layer 9, with game::TowerBehaviour, its health
+// bar, hold canvas, world button, hit and blast effects, its broken model (pieces with rigid
+// bodies, hidden) and the target flag as its last child. A tower soldier is placed on each
+// when `towerSoldier` is given. Looks from <dataDir>/towers.json. Returns the parent.
+engine::GameObject& BuildTowers(engine::Scene& scene, const BattlefieldLayout& layout, const std::string& dataDir,
+                                const engine::Template* towerSoldier = nullptr);
+
+}  // namespace content

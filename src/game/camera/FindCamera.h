@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+// Keeps a world-space panel turned toward the main camera, upright and without yaw.
+class FindCamera : public engine::Component {
+ public:
+  engine::Ref<engine::GameObject> cameraMain;  // the main camera's object, taken at start
+
+  void Start() override;
+  void Update() override;
+};
+
+}  // namespace game

@@ -1,0 +1,52 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+class Collider;
+}
+
+namespace game {
+
+class SoldierBehaviour;
+
+// Decides when a soldier starts and stops attacking and what it attacks, by looking into
+// its range box every frame; also keeps the commander aura up to date.
+class SoldierAttackControl : public engine::Behaviour {
+ public:
+  int EnemyLayer = 0;
+  int AlianceLayer = 0;
+  std::vector<engine::Vector3> size;  // full extents of the range box, per soldier index
+  bool onAttack = false;
+  bool haveCommander = false;
+  SoldierBehaviour* soldier_Behaviour = nullptr;
+  engine::Coroutine currentAttack;
+  bool stunned = false;
+  bool start = false;
+  int soldierIndex = 0;
+  int trenchBuffDamage = 0;
+  int trenchBuffDefence = 0;
+  bool AddedBuff = false;
+
+  void Start() override;
+  void Update() override;
+
+  void CheckRange();
+  SoldierBehaviour* CheckRangeAgain();
+  void CheckCommander();
+  void AttackFinished();
+  void AddRemoveTrenchBuff(bool Control);
+
+  engine::Routine StartControlDelay();
+  engine::Routine DelayedAttack(engine::Ref<SoldierBehaviour> Enemy);
+
+ private:
+  int Query(int layerMask);
+  void TowerFound(engine::Collider* c);
+  std::vector<engine::Collider*> hits_;
+};
+
+}  // namespace game

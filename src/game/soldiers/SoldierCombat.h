@@ -1,0 +1,53 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Template.h"
+
+namespace engine {
+class GameObject;
+class Slider;
+}  // namespace engine
+
+namespace game {
+
+class SoldierBehaviour;
+
+// A soldier's combat values and health: computed once at creation from the kind's base
+// values and a level bonus; health loss, the health bar, the shot and death effects.
+class SoldierCombat : public engine::Behaviour {
+ public:
+  std::vector<float> damageValues, defenceValues, healthValues, attackValues;
+
+  float damageValue = 0.0f;
+  float attackValue = 0.0f;
+  float healthValue = 0.0f;
+  float maxHealth = 0.0f;
+  float defenceValue = 0.0f;
+  bool inTrench = false;
+
+  SoldierBehaviour* soldier_Behaviour = nullptr;
+  engine::GameObject* healtCanvas = nullptr;
+  engine::Slider* healthSlider = nullptr;
+  std::shared_ptr<const engine::Template> GunParticle;
+  std::shared_ptr<const engine::Template> DamageParticle, BloodParticle;
+  std::array<engine::GameObject*, 2> FirethrowerParticles{nullptr, nullptr};
+
+  void Start() override;
+
+  void SetValues(int soldierIndex, bool side);
+  void AttackEnemy();
+  int GetDamege() const;
+  void CalculateHealth(float EnemyAttackValue);
+  void SetHealthBar();
+  void GunEffect(engine::GameObject* GunParticlePose);
+  void FlamethrowerEffectSet(bool Open);
+  void Dead();
+
+ private:
+  void ShakeOnDeath();
+};
+
+}  // namespace game
