@@ -8,18 +8,25 @@ namespace {
 using engine::JsonField;
 
 void ReadMotion(const JsonField& m, MotionSettings& out) {
-  m.AllowOnly({"parts", "runLegSwing", "runArmSwing", "runBob", "idleBreath", "attackRecoil", "attackKick",
+  m.AllowOnly({"parts", "pivots", "runLegSwing", "runArmSwing", "runBob", "idleBreath", "attackRecoil", "attackKick",
                "dropCrouch", "climbArmRaise", "stunSway", "winJump", "deadTilt"});
+  static const std::pair<const char*, MotionRole> kRoles[] = {
+      {"body", MotionRole::Body}, {"head", MotionRole::Head}, {"legL", MotionRole::LegL}, {"legR", MotionRole::LegR},
+      {"armL", MotionRole::ArmL}, {"armR", MotionRole::ArmR}, {"gun", MotionRole::Gun}};
   if (m.Has("parts")) {
     JsonField p = m["parts"];
     p.AllowOnly({"body", "head", "legL", "legR", "armL", "armR", "gun"});
-    out.body = p.String("body", out.body);
-    out.head = p.String("head", out.head);
-    out.legL = p.String("legL", out.legL);
-    out.legR = p.String("legR", out.legR);
-    out.armL = p.String("armL", out.armL);
-    out.armR = p.String("armR", out.armR);
-    out.gun = p.String("gun", out.gun);
+    for (const auto& [key, role] : kRoles) {
+      if (!p.Has(key)) continue;
+      JsonField names = p[key];
+      for (size_t i = 0; i < names.Size(); ++i) out.roles[names.At(i).String()] = role;
+    }
+  }
+  if (m.Has("pivots")) {
+    JsonField p = m["pivots"];
+    p.AllowOnly({"body", "head", "legL", "legR", "armL", "armR", "gun"});
+    for (const auto& [key, role] : kRoles)
+      if (p.Has(key)) out.pivots[static_cast<int>(role)] = p[key].Vec3();
   }
   out.runLegSwing = m.Number("runLegSwing", out.runLegSwing);
   out.runArmSwing = m.Number("runArmSwing", out.runArmSwing);

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "engine/math/Math.h"
 
@@ -14,11 +15,20 @@ struct SpriteShape {
   float corner = 0.0f;  // rounded: corner radius as a fraction of the shorter side
 };
 
-// Amplitudes of the procedural soldier motion (degrees and world units) and the
-// object names of the model parts it moves.
+// What a model part is to the procedural soldier motion.
+enum class MotionRole { None, Body, Head, LegL, LegR, ArmL, ArmR, Gun };
+inline constexpr int kMotionRoles = 8;
+
+// Amplitudes of the procedural soldier motion (degrees and world units), which object
+// names play which role, and the joint each role turns about (in the animator object's
+// space: hips for legs, shoulders for arms).
 struct MotionSettings {
-  std::string body = "body", head = "head", legL = "legL", legR = "legR", armL = "armL", armR = "armR",
-              gun = "gun";
+  std::map<std::string, MotionRole, std::less<>> roles;
+  engine::Vector3 pivots[kMotionRoles] = {};
+  MotionRole RoleOf(std::string_view name) const {
+    auto it = roles.find(name);
+    return it == roles.end() ? MotionRole::None : it->second;
+  }
   float runLegSwing = 35.0f, runArmSwing = 25.0f, runBob = 0.06f, idleBreath = 0.015f;
   float attackRecoil = 0.12f, attackKick = 8.0f, dropCrouch = 0.25f, climbArmRaise = 150.0f;
   float stunSway = 14.0f, winJump = 0.35f, deadTilt = 85.0f;

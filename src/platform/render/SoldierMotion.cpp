@@ -27,84 +27,83 @@ Matrix4 PoseMatrix(const PartPose& p, Vector3 pivot) {
   m *= glm::mat4_cast(engine::Euler(p.euler));
   return glm::translate(m, -pivot);
 }
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 }  // namespace
 
-bool SoldierMotion::IsLimb(const std::string& n) const {
-  return n == s_.legL || n == s_.legR || n == s_.armL || n == s_.armR;
-}
-
-PartPose SoldierMotion::StatePose(const std::string& state, float normalizedTime, const std::string& n) const {
-  const bool root = n.empty();
+PartPose SoldierMotion::StatePose(const std::string& state, float normalizedTime, MotionRole r) const {
+  using R = MotionRole;
+  const bool root = r == R::None;
   const float t = Fraction(normalizedTime), once = engine::Mathf::Clamp01(normalizedTime);
   const float wave = std::sin(kTwoPi * t);
+  const bool arm = r == R::ArmL || r == R::ArmR, leg = r == R::LegL || r == R::LegR;
+  const float side = (r == R::LegL || r == R::ArmR) ? 1.0f : -1.0f;  // opposite arm and leg swing together
   PartPose p;
   if (state == "run") {
     if (root) p.offset.y = s_.runBob * std::abs(wave);
-    else if (n == s_.legL) p.euler.x = s_.runLegSwing * wave;
-    else if (n == s_.legR) p.euler.x = -s_.runLegSwing * wave;
-    else if (n == s_.armL) p.euler.x = -s_.runArmSwing * wave;
-    else if (n == s_.armR) p.euler.x = s_.runArmSwing * wave;
-  } else if (state == "attack") {
+    else if (leg) p.euler.x = side * s_.runLegSwing * wave;
+    else if (arm) p.euler.x = side * s_.runArmSwing * wave;
+  } else if (StartsWith(state, "attack")) {
     // The shot lands mid-clip; the kick decays quickly after it.
     float kick = t >= 0.5f ? std::exp(-(t - 0.5f) * 14.0f) : 0.0f;
     if (root) p.euler.x = -s_.attackKick * kick;
-    else if (n == s_.armL || n == s_.armR) p.euler.x = -80.0f + 10.0f * kick;
-    else if (n == s_.gun) p.offset.z = -s_.attackRecoil * kick;
+    else if (arm) p.euler.x = -35.0f + 8.0f * kick;
+    else if (r == R::Gun) p.offset.z = -s_.attackRecoil * kick;
   } else if (state == "drop") {
     if (root) p.offset.y = -s_.dropCrouch * once;
-    else if (n == s_.legL || n == s_.legR) p.euler.x = -45.0f * once;
-    else if (n == s_.body) p.euler.x = 20.0f * once;
+    else if (leg) p.euler.x = -45.0f * once;
+    else if (r == R::Body) p.euler.x = 15.0f * once;
   } else if (state == "climb") {
     float reach = 0.5f + 0.5f * std::sin(kTwoPi * 2.0f * t);
     if (root) p.offset.y = 0.2f * once;
-    else if (n == s_.armL) p.euler.x = -s_.climbArmRaise * reach;
-    else if (n == s_.armR) p.euler.x = -s_.climbArmRaise * (1.0f - reach);
-    else if (n == s_.legL || n == s_.legR) p.euler.x = -30.0f * reach;
+    else if (r == R::ArmL) p.euler.x = -s_.climbArmRaise * reach;
+    else if (r == R::ArmR) p.euler.x = -s_.climbArmRaise * (1.0f - reach);
+    else if (leg) p.euler.x = -30.0f * reach;
   } else if (state == "stun") {
     if (root) p.euler.z = s_.stunSway * std::sin(kTwoPi * 2.0f * t);
-    else if (n == s_.head) p.euler.x = 25.0f;
-    else if (n == s_.armL || n == s_.armR) p.euler.z = (n == s_.armL ? -1.0f : 1.0f) * 20.0f;
+    else if (arm) p.euler.z = (r == R::ArmL ? -1.0f : 1.0f) * 25.0f;
   } else if (state == "win") {
     float hop = std::abs(std::sin(kTwoPi * t));
     if (root) p.offset.y = s_.winJump * hop;
-    else if (n == s_.armL) p.euler.x = -165.0f + 15.0f * wave;
-    else if (n == s_.armR) p.euler.x = -165.0f - 15.0f * wave;
+    else if (r == R::ArmL) p.euler.x = -165.0f + 15.0f * wave;
+    else if (r == R::ArmR) p.euler.x = -165.0f - 15.0f * wave;
   } else if (state == "dead") {
     if (root) p.euler.x = -s_.deadTilt * engine::Mathf::Clamp01(normalizedTime * 3.0f);
   } else {  // idle and anything unknown: breathing
-    if (n == s_.body || n == s_.head) p.offset.y = s_.idleBreath * wave;
+    if (r == R::Body || r == R::Head) p.offset.y = s_.idleBreath * wave;
   }
   return p;
 }
 
-PartPose SoldierMotion::RootPose(const engine::Animator& a) const { return PartPoseOf(a, std::string()); }
+PartPose SoldierMotion::RootPose(const engine::Animator& a) const { return RolePose(a, MotionRole::None); }
 
-PartPose SoldierMotion::PartPoseOf(const engine::Animator& a, const std::string& partName) const {
+PartPose SoldierMotion::RolePose(const engine::Animator& a, MotionRole role) const {
   if (!a.controller()) return {};
-  PartPose now = StatePose(a.currentStateName(), a.normalizedTime(), partName);
+  PartPose now = StatePose(a.currentStateName(), a.normalizedTime(), role);
   if (!a.isInTransition()) return now;
-  PartPose before = StatePose(a.previousStateName(), a.previousNormalizedTime(), partName);
+  PartPose before = StatePose(a.previousStateName(), a.previousNormalizedTime(), role);
   return Blend(before, now, a.blendWeight());
+}
+
+MotionRole SoldierMotion::RoleOf(const engine::Animator& a, const engine::GameObject& part) const {
+  for (const engine::Transform* t = &part.transform(); t && t != &a.transform(); t = t->parent())
+    if (MotionRole r = s_.RoleOf(t->gameObject().name()); r != MotionRole::None) return r;
+  return MotionRole::None;
 }
 
 bool SoldierMotion::IsRagdollPart(const engine::GameObject& part) {
   const auto* body = part.GetComponentInParent<engine::Rigidbody>();
-  return body && !body->isKinematic();
+  return body && body->enabled() && !body->isKinematic();
 }
 
 Matrix4 SoldierMotion::PosedWorldMatrix(const engine::Animator& a, const engine::GameObject& part) const {
-  const engine::Transform& t = part.transform();
-  if (IsRagdollPart(part)) return t.localToWorldMatrix();
-  Matrix4 parent = t.parent() ? t.parent()->localToWorldMatrix() : Matrix4(1.0f);
-  Matrix4 local = glm::translate(Matrix4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation());
-  const std::string& name = part.name();
-  if (&part != &a.gameObject()) {
-    Vector3 pivot = IsLimb(name) ? Vector3(0.0f, 0.5f * t.localScale().y, 0.0f) : Vector3(0.0f);
-    local *= PoseMatrix(PartPoseOf(a, name), pivot);
-  }
-  Matrix4 world = parent * glm::scale(local, t.localScale());
+  Matrix4 world = part.transform().localToWorldMatrix();
+  if (IsRagdollPart(part)) return world;
+  MotionRole role = RoleOf(a, part);
+  Matrix4 pose = PoseMatrix(RootPose(a), Vector3(0.0f));
+  if (role != MotionRole::None) pose *= PoseMatrix(RolePose(a, role), s_.pivots[static_cast<int>(role)]);
   Matrix4 animWorld = a.transform().localToWorldMatrix();
-  return animWorld * PoseMatrix(RootPose(a), Vector3(0.0f)) * glm::inverse(animWorld) * world;
+  return animWorld * pose * glm::inverse(animWorld) * world;
 }
 
 }  // namespace platform

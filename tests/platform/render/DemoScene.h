@@ -57,13 +57,13 @@ struct DemoScene {
     const engine::Material* skin = lib.Get(player ? "soldier_skin_player" : "soldier_skin_enemy");
     engine::Transform* t = &root.transform();
     using engine::PrimitiveMesh;
-    Part(s, "body", t, PrimitiveMesh::Cube, {0, 0.95f, 0}, {0.5f, 0.6f, 0.3f}, body);
-    Part(s, "head", t, PrimitiveMesh::Sphere, {0, 1.45f, 0}, {0.32f, 0.32f, 0.32f}, skin);
-    Part(s, "legL", t, PrimitiveMesh::Cube, {-0.13f, 0.33f, 0}, {0.18f, 0.65f, 0.2f}, body);
-    Part(s, "legR", t, PrimitiveMesh::Cube, {0.13f, 0.33f, 0}, {0.18f, 0.65f, 0.2f}, body);
-    Part(s, "armL", t, PrimitiveMesh::Cube, {-0.33f, 0.95f, 0}, {0.14f, 0.55f, 0.16f}, body);
-    Part(s, "armR", t, PrimitiveMesh::Cube, {0.33f, 0.95f, 0}, {0.14f, 0.55f, 0.16f}, body);
-    Part(s, "gun", t, PrimitiveMesh::Cube, {0.2f, 1.0f, 0.35f}, {0.08f, 0.08f, 0.6f}, lib.Get("ui_dark"));
+    Part(s, "Chest", t, PrimitiveMesh::Cube, {0, 0.95f, 0}, {0.5f, 0.6f, 0.3f}, body);
+    Part(s, "Head", t, PrimitiveMesh::Sphere, {0, 1.45f, 0}, {0.32f, 0.32f, 0.32f}, skin);
+    Part(s, "UpperLegL", t, PrimitiveMesh::Cube, {-0.13f, 0.33f, 0}, {0.18f, 0.65f, 0.2f}, body);
+    Part(s, "UpperLegR", t, PrimitiveMesh::Cube, {0.13f, 0.33f, 0}, {0.18f, 0.65f, 0.2f}, body);
+    Part(s, "UpperArmL", t, PrimitiveMesh::Cube, {-0.33f, 0.95f, 0}, {0.14f, 0.55f, 0.16f}, body);
+    Part(s, "UpperArmR", t, PrimitiveMesh::Cube, {0.33f, 0.95f, 0}, {0.14f, 0.55f, 0.16f}, body);
+    Part(s, "Guns", t, PrimitiveMesh::Cube, {0.2f, 1.0f, 0.35f}, {0.08f, 0.08f, 0.6f}, lib.Get("ui_dark"));
   }
 
   static engine::RectTransform& Element(engine::Scene& s, const std::string& name, engine::Transform& parent,
@@ -91,7 +91,7 @@ struct DemoScene {
       Part(s, "Trench", nullptr, PrimitiveMesh::Cube, {0, -0.45f, 8.0f + 7.0f * i}, {13, 1, 2}, lib->Get("trench"));
     Part(s, "PlayerTower", nullptr, PrimitiveMesh::Cylinder, {0, 2.5f, 0}, {3, 2.5f, 3}, lib->Get("tower_player"));
     Part(s, "EnemyTower", nullptr, PrimitiveMesh::Cylinder, {0, 2.5f, 30}, {3, 2.5f, 3}, lib->Get("tower_enemy"));
-    const char* states[] = {"run", "attack", "idle", "win", "stun"};
+    const char* states[] = {"run", "attack_rifle", "idle", "win", "stun"};
     for (int i = 0; i < 10; ++i) {
       float x = -5.0f + 1.1f * i;
       Soldier(s, *lib, true, {x, 0, 4.0f + (i % 3) * 1.5f}, states[i % 5], 0.1f * i);
