@@ -1,16 +1,23 @@
 #include "content/BattleScene.h"
 
+#include "content/AIBuilder.h"
 #include "content/AudioBuilder.h"
 #include "content/BattleConfig.h"
 #include "content/BattlefieldLayout.h"
 #include "content/CameraRigBuilder.h"
 #include "content/HudBuilder.h"
 #include "content/SceneAssets.h"
+#include "content/SoldierTemplates.h"
+#include "content/TowerBuilder.h"
+#include "content/TrenchBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/battle/InGameUI.h"
+#include "game/battlefield/TowerBehaviour.h"
+#include "game/battlefield/TrenchesControl.h"
+#include "game/tutorial/TutorialBehaviour.h"
 
 namespace content {
 
@@ -51,6 +58,17 @@ void BuildBattleScene(engine::Scene& scene, const BattleConfig& config, const Ba
   BuildCameraRig(scene, layout, contentDir);
   BuildAudioManager(scene, contentDir, "battle");
   BuildBattleHud(scene, config, contentDir);
+  BuildSpawner(scene, layout, contentDir);
+  BuildTowers(scene, layout, contentDir);
+  BuildTrenches(scene, layout, contentDir);
+  BuildAIControl(scene, contentDir);
+
+  // The tutorial points at the second trench line to take, then at the enemy tower.
+  auto* tutorial = scene.FindObjectOfType<game::TutorialBehaviour>(true);
+  for (game::TowerBehaviour* tower : scene.FindObjectsOfType<game::TowerBehaviour>(true))
+    if (!tower->side) tutorial->tower = &tower->gameObject();
+  std::vector<game::TrenchesControl*> trenches = scene.FindObjectsOfType<game::TrenchesControl>(true);
+  if (trenches.size() > 1) tutorial->TutorialObjects = {&trenches[1]->gameObject()};
 }
 
 }  // namespace content

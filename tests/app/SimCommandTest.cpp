@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "platform/sqlite/SqliteDatabase.h"
+#include "platform/sqlite/SqlitePreferenceStore.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Result RunBulwark(std::vector<std::string> args) {
+  args.insert(args.begin(), "bulwark");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  int status = app::RunCommandLine(static_cast<int>(argv.size()), argv.data());
+  std::string out = testing::internal::GetCapturedStdout();
+  return {status, out, testing::internal::GetCapturedStderr()};
+}
+
+class SimCommandTest : public ::testing::Test {
+ protected:
+  Result Sim(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--data-dir", dir_.path().string(), "sim"});
+    return RunBulwark(args);
+  }
+  std::vector<nlohmann::json> Trace() const {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(dir_.path() / "t.jsonl");
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+  }
+  int Stored(const char* key) const {
+    auto db = platform::SqliteDatabase::Open(dir_.path() / "prefs.sqlite3");
+    platform::SqlitePreferenceStore store(*db);
+    const engine::PrefValue* v = store.Find(key);
+    return v ? std::get<std::int32_t>(*v) : -1;
+  }
+  testing_support::TempDir dir_;
+};
+
+TEST_F(SimCommandTest, AFreshStagePlaysItsSceneWithTheTutorialsMarkedDoneAndTracesIt) {
+  const std::string trace = (dir_.path() / "t.jsonl").string();
+  Result r = Sim({"--stage", "3", "--seed", "1", "--max-seconds", "12", "--trace", trace, "--json", "--player", "none"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::json line = nlohmann::json::parse(r.out);
+  EXPECT_EQ(line["stage"], 3);
+  EXPECT_EQ(line["scene"], 4);
+  EXPECT_EQ(line["result"], "timeout");
+  EXPECT_GE(line["clock"].get<float>(), 12.0f);
+  EXPECT_GE(line["spawned"]["enemy"].get<int>(), 1);  // the opponent is at work by 12 s
+  EXPECT_EQ(Stored("fakeLevel"), 3);
+  EXPECT_EQ(Stored("CurrentPlayed"), 3);
+  EXPECT_EQ(Stored("lastPlayedLevel"), 4);
+  EXPECT_EQ(Stored("Tutorial"), 1);
+  EXPECT_EQ(Stored("SoldierCardLevel0"), 1);
+
+  const std::vector<nlohmann::json> events = Trace();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events[0]["ev"], "scene");
+  EXPECT_EQ(events[0]["index"], 4);
+  bool fight = false, spawn = false;
+  float last = 0.0f;
+  for (const auto& e : events) {
+    EXPECT_GE(e["t"].get<float>(), last);  // written as things happen
+    last = e["t"].get<float>();
+    fight |= e["ev"] == "fight_start";
+    if (e["ev"] == "spawn") {
+      spawn = true;
+      EXPECT_TRUE(e["side"] == "player" || e["side"] == "enemy");
+    }
+  }
+  EXPECT_TRUE(fight);
+  EXPECT_TRUE(spawn);
+}
+
+TEST_F(SimCommandTest, AnIdlePlayerLosesStageOneOnTheFullTimeLine) {
+  const std::string trace = (dir_.path() / "t.jsonl").string();
+  Result r = Sim({"--stage", "1", "--seed", "1", "--trace", trace, "--player", "none"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("stage 1 scene 2 defeat"), std::string::npos) << r.out;
+  float end = -1, screen = -1;
+  std::vector<float> blasts;
+  for (const auto& e : Trace()) {
+    if (e["ev"] == "level_end") end = e["t"];
+    if (e["ev"] == "blast") blasts.push_back(e["t"]);
+    if (e["ev"] == "result_screen") screen = e["t"];
+  }
+  ASSERT_GE(end, 0.0f);
+  ASSERT_EQ(blasts.size(), 3u);
+  EXPECT_NEAR(blasts[0] - end, 0.0f, 0.02f);
+  EXPECT_NEAR(blasts[1] - end, 0.5f, 0.02f);
+  EXPECT_NEAR(blasts[2] - end, 1.0f, 0.02f);
+  EXPECT_NEAR(screen - end, 2.0f, 0.02f);
+}
+
+TEST_F(SimCommandTest, BadArgumentsExitWithTwo) {
+  for (std::vector<std::string> args : {std::vector<std::string>{"--stage", "0"}, {"--battles", "x"}, {"--player", "robot"},
+                                        {"--max-seconds", "-1"}, {"--frobnicate"}}) {
+    Result r = Sim(args);
+    EXPECT_EQ(r.status, 2) << args[0];
+  }
+}
+
+}  // namespace
