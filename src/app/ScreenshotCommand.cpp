@@ -71,6 +71,12 @@ int ScreenshotCommand::Run() const {
   ParseSize(size_, o.width, o.height);
   o.gameDataDir = content::DefaultContentDir();
   std::string error;
+  int status = CaptureGameScene(o, error);
+  if (status != 0) std::fprintf(stderr, "bulwark screenshot: %s\n", error.c_str());
+  return status;
+}
+
+int ScreenshotCommand::CaptureGameScene(ScreenshotOptions o, std::string& error) {
   int status = 1;
   ScratchDirectory scratch;
   try {
@@ -87,7 +93,7 @@ int ScreenshotCommand::Run() const {
   } catch (const std::exception& e) {
     error = e.what();
   }
-  if (status != 0) std::fprintf(stderr, "bulwark screenshot: %s\n", error.c_str());
+  engine::SceneManager::ClearRegistry();
   return status;
 }
 

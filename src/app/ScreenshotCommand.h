@@ -38,6 +38,9 @@ class ScreenshotCommand {
   // Prints the mean frame time to stdout. Returns 0 or 1 with `error` set.
   static int Capture(const ScreenshotOptions& options, std::string& error);
 
+  // Capture on the game's own scenes from `o.gameDataDir`, as Run does.
+  static int CaptureGameScene(ScreenshotOptions o, std::string& error);
+
   // "540x960" into width and height; false for anything else.
   static bool ParseSize(const std::string& text, int& width, int& height);
 

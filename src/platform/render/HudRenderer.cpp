@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include <imgui.h>
 
@@ -85,6 +86,34 @@ void HudRenderer::DrawImage(const engine::Image& image, const engine::UIDrawItem
   }
 }
 
+std::vector<std::string_view> HudRenderer::WrapLines(std::string_view all, float size, float width) const {
+  // Explicit breaks always; long lines wrap between words at the rect's width, as UI text
+  // does by default. A single word wider than the rect stays whole.
+  std::vector<std::string_view> lines;
+  auto measure = [&](std::string_view t) {
+    return font_->CalcTextSizeA(size, FLT_MAX, 0.0f, t.data(), t.data() + t.size()).x;
+  };
+  size_t start = 0;
+  while (start <= all.size()) {
+    size_t end = all.find('\n', start);
+    if (end == std::string_view::npos) end = all.size();
+    std::string_view line = all.substr(start, end - start);
+    while (measure(line) > width + 0.5f) {
+      size_t cut = std::string_view::npos;
+      for (size_t space = line.find(' '); space != std::string_view::npos; space = line.find(' ', space + 1)) {
+        if (measure(line.substr(0, space)) > width + 0.5f) break;
+        cut = space;
+      }
+      if (cut == std::string_view::npos) break;
+      lines.push_back(line.substr(0, cut));
+      line = line.substr(cut + 1);
+    }
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
 void HudRenderer::DrawText(const engine::Text& text, const engine::UIDrawItem& item, ImDrawList& list) const {
   if (text.text.empty() || !font_) return;
   const Rect r = item.screenRect;
@@ -93,23 +122,17 @@ void HudRenderer::DrawText(const engine::Text& text, const engine::UIDrawItem& i
   const float lineHeight = size * text.lineSpacing;
   const int a = static_cast<int>(text.alignment);
   const int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
-  std::string_view all = text.text;
-  int lines = 1 + static_cast<int>(std::count(all.begin(), all.end(), '\n'));
-  float blockHeight = lineHeight * static_cast<float>(lines);
+  float left = r.x / ppp_, width = r.width / ppp_;
+  std::vector<std::string_view> lines = WrapLines(text.text, size, width);
+  float blockHeight = lineHeight * static_cast<float>(lines.size());
   float top = (height_ - r.yMax()) / ppp_, boxHeight = r.height / ppp_;
   float y = top + (row == 0 ? 0.0f : row == 1 ? (boxHeight - blockHeight) * 0.5f : boxHeight - blockHeight);
-  float left = r.x / ppp_, width = r.width / ppp_;
   ImU32 col = Colour(item.color);
-  size_t start = 0;
-  while (start <= all.size()) {
-    size_t end = all.find('\n', start);
-    if (end == std::string_view::npos) end = all.size();
-    std::string_view line = all.substr(start, end - start);
+  for (std::string_view line : lines) {
     ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0.0f, line.data(), line.data() + line.size());
     float x = left + (column == 0 ? 0.0f : column == 1 ? (width - extent.x) * 0.5f : width - extent.x);
     list.AddText(font_, size, ImVec2(std::round(x), std::round(y)), col, line.data(), line.data() + line.size());
     y += lineHeight;
-    start = end + 1;
   }
 }
 

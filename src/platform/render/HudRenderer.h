@@ -1,4 +1,7 @@
 #pragma once
+#include <string_view>
+#include <vector>
+
 #include "platform/render/RenderSettings.h"
 
 struct ImDrawList;
@@ -30,6 +33,7 @@ class HudRenderer {
  private:
   void DrawImage(const engine::Image& image, const engine::UIDrawItem& item, ImDrawList& list) const;
   void DrawText(const engine::Text& text, const engine::UIDrawItem& item, ImDrawList& list) const;
+  std::vector<std::string_view> WrapLines(std::string_view text, float size, float width) const;
 
   const RenderSettings& settings_;
   ImFont* font_;
