@@ -72,43 +72,44 @@ void Hemisphere(std::vector<ProfilePoint>& profile, float r, float y0, bool top,
   }
 }
 
-MeshData Sphere() {
+MeshData Sphere(bool coarse) {
   MeshData m;
   std::vector<ProfilePoint> profile;
-  constexpr int kRings = 12;
-  for (int i = 0; i <= kRings; ++i) {
-    float phi = kPi * 0.5f - kPi * static_cast<float>(i) / kRings;
+  const int rings = coarse ? 5 : 10;
+  for (int i = 0; i <= rings; ++i) {
+    float phi = kPi * 0.5f - kPi * static_cast<float>(i) / static_cast<float>(rings);
     profile.push_back({0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi)});
   }
-  Revolve(m, profile, 20);
+  Revolve(m, profile, coarse ? 8 : 16);
   return m;
 }
 
-MeshData Capsule() {
+MeshData Capsule(bool coarse) {
   MeshData m;
   std::vector<ProfilePoint> profile;
-  Hemisphere(profile, 0.5f, 0.5f, true, 6);
-  Hemisphere(profile, 0.5f, -0.5f, false, 6);
-  Revolve(m, profile, 16);
+  Hemisphere(profile, 0.5f, 0.5f, true, coarse ? 2 : 4);
+  Hemisphere(profile, 0.5f, -0.5f, false, coarse ? 2 : 4);
+  Revolve(m, profile, coarse ? 6 : 12);
   return m;
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(bool coarse) {
   MeshData m;
-  Revolve(m, {{0.5f, 1.0f, 1.0f, 0.0f}, {0.5f, -1.0f, 1.0f, 0.0f}}, 20);
-  Cap(m, 1.0f, 0.5f, 1.0f, 20);
-  Cap(m, -1.0f, 0.5f, -1.0f, 20);
+  const int segments = coarse ? 8 : 16;
+  Revolve(m, {{0.5f, 1.0f, 1.0f, 0.0f}, {0.5f, -1.0f, 1.0f, 0.0f}}, segments);
+  Cap(m, 1.0f, 0.5f, 1.0f, segments);
+  Cap(m, -1.0f, 0.5f, -1.0f, segments);
   return m;
 }
 
 }  // namespace
 
-MeshData BuildPrimitive(engine::PrimitiveMesh mesh) {
+MeshData BuildPrimitive(engine::PrimitiveMesh mesh, bool coarse) {
   switch (mesh) {
     case engine::PrimitiveMesh::Cube: return Cube();
-    case engine::PrimitiveMesh::Sphere: return Sphere();
-    case engine::PrimitiveMesh::Capsule: return Capsule();
-    case engine::PrimitiveMesh::Cylinder: return Cylinder();
+    case engine::PrimitiveMesh::Sphere: return Sphere(coarse);
+    case engine::PrimitiveMesh::Capsule: return Capsule(coarse);
+    case engine::PrimitiveMesh::Cylinder: return Cylinder(coarse);
     case engine::PrimitiveMesh::Plane: {
       MeshData m;
       AddQuad(m, {0, 0, 0}, {5, 0, 0}, {0, 0, 5}, {0, 1, 0});

@@ -23,6 +23,8 @@ using engine::Vector4;
 
 constexpr int kMeshCount = static_cast<int>(engine::PrimitiveMesh::Quad) + 1;
 constexpr int kQuad = static_cast<int>(engine::PrimitiveMesh::Quad);
+// Meshes kMeshCount.. are the coarse versions, used below this many pixels on screen.
+constexpr float kCoarseBelowPixels = 28.0f;
 
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -41,7 +43,10 @@ out vec2 vLocal;
 void main() {
   vLocal = aPosition.xy;
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  // The inverse transpose of a rotation times a scale, without inverting per vertex.
+  mat3 m = mat3(model);
+  vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  vNormal = m * (aNormal / max(scale2, vec3(1e-8)));
   vColor = aColor;
   vEmission = aEmission;
   gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
@@ -81,16 +86,19 @@ bool Visible(const engine::Camera& camera, const engine::GameObject& go) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(const RenderSettings& settings)
-    : settings_(settings), motion_(settings.motion), solid_(kMeshCount) {
+    : settings_(settings), motion_(settings.motion), solid_(2 * kMeshCount) {
   program_ = std::make_unique<GlProgram>(kVertex, kFragment);
-  for (int i = 0; i < kMeshCount; ++i)
-    meshes_.push_back(std::make_unique<GlMesh>(BuildPrimitive(static_cast<engine::PrimitiveMesh>(i))));
+  for (bool coarse : {false, true})
+    for (int i = 0; i < kMeshCount; ++i)
+      meshes_.push_back(std::make_unique<GlMesh>(BuildPrimitive(static_cast<engine::PrimitiveMesh>(i), coarse)));
 }
 
 SceneRenderer::~SceneRenderer() = default;
 
-void SceneRenderer::CollectMeshes(const engine::Scene& scene, const engine::Camera& camera) {
+void SceneRenderer::CollectMeshes(const engine::Scene& scene, const engine::Camera& camera, int height) {
   const Matrix4 view = camera.viewMatrix();
+  // Pixels per world unit at distance 1 (perspective) or anywhere (orthographic).
+  const float pixelsPerUnit = camera.projectionMatrix()[1][1] * 0.5f * static_cast<float>(height);
   for (engine::MeshRenderer* r : scene.FindObjectsOfType<engine::MeshRenderer>()) {
     const engine::GameObject& go = r->gameObject();
     if (!r->enabled() || !Visible(camera, go)) continue;
@@ -100,8 +108,14 @@ void SceneRenderer::CollectMeshes(const engine::Scene& scene, const engine::Came
     const engine::Material* m = r->material;
     Vector4 color = m ? m->color : settings_.fallbackColor;
     int mesh = static_cast<int>(r->mesh);
+    const float depth = (view * model[3]).z;
+    if (mesh <= static_cast<int>(engine::PrimitiveMesh::Cylinder) && mesh != 0) {
+      float extent = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
+                               glm::length(Vector3(model[2]))});
+      float pixels = extent * pixelsPerUnit / (camera.orthographic ? 1.0f : std::max(depth, 0.01f));
+      if (pixels < kCoarseBelowPixels) mesh += kMeshCount;
+    }
     if (m && m->transparent) {
-      float depth = (view * model[3]).z;
       transparent_.push_back({mesh, depth, Instance(model, color, m)});
     } else {
       solid_[mesh].push_back(Instance(model, color, m));
@@ -145,7 +159,7 @@ void SceneRenderer::Render(const engine::Scene& scene, const engine::Camera* cam
 
   for (auto& list : solid_) list.clear();
   transparent_.clear();
-  CollectMeshes(scene, *camera);
+  CollectMeshes(scene, *camera, height);
   CollectParticles(scene, *camera);
 
   gl.Enable(GL_DEPTH_TEST);
@@ -157,7 +171,7 @@ void SceneRenderer::Render(const engine::Scene& scene, const engine::Camera* cam
   program_->Set("uLightDirection", engine::Normalized(settings_.lightDirection));
   program_->Set("uLightColor", settings_.lightColor * settings_.lightIntensity);
   program_->Set("uAmbient", settings_.ambient);
-  for (int i = 0; i < kMeshCount; ++i) {
+  for (int i = 0; i < 2 * kMeshCount; ++i) {
     if (solid_[i].empty()) continue;
     meshes_[i]->Draw(solid_[i]);
     stats_.meshes += static_cast<int>(solid_[i].size());

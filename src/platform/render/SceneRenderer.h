@@ -27,7 +27,8 @@ struct SceneDrawStats {
 // Draws the main camera's view of the scene: every enabled MeshRenderer on an active
 // object the camera's culling mask lets through, instanced by primitive (solid ones
 // first, then the transparent ones back to front), with a directional light and
-// ambient, soldiers posed by SoldierMotion, and particles as camera-facing quads.
+// ambient, soldiers posed by SoldierMotion, and particles as camera-facing quads. Round
+// shapes only a few pixels tall are drawn with coarse meshes.
 // Needs a current GL 3.3 context with the table of platform::Gl() loaded.
 class SceneRenderer {
  public:
@@ -46,13 +47,13 @@ class SceneRenderer {
     float depth;
     MeshInstance instance;
   };
-  void CollectMeshes(const engine::Scene& scene, const engine::Camera& camera);
+  void CollectMeshes(const engine::Scene& scene, const engine::Camera& camera, int height);
   void CollectParticles(const engine::Scene& scene, const engine::Camera& camera);
 
   RenderSettings settings_;
   SoldierMotion motion_;
   std::unique_ptr<GlProgram> program_;
-  std::vector<std::unique_ptr<GlMesh>> meshes_;  // by PrimitiveMesh
+  std::vector<std::unique_ptr<GlMesh>> meshes_;  // by PrimitiveMesh, then their coarse versions
   std::vector<std::vector<MeshInstance>> solid_;
   std::vector<Transparent> transparent_;
   std::vector<MeshInstance> batch_;

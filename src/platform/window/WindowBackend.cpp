@@ -32,6 +32,8 @@ WindowBackend::~WindowBackend() {
   window_.reset();
 }
 
+const SceneDrawStats& WindowBackend::drawStats() const { return scene_->stats(); }
+
 bool WindowBackend::hudFontLoaded() const { return imgui_->fontLoaded(); }
 
 double WindowBackend::BeginFrame() {

@@ -17,6 +17,7 @@ union SDL_Event;
 namespace platform {
 
 class HudRenderer;
+struct SceneDrawStats;
 class ImGuiLayer;
 class SceneRenderer;
 
@@ -58,6 +59,8 @@ class WindowBackend : public engine::Backend {
   // Scripted input played alongside the window's own (the screenshot's autoplayer).
   engine::InputScript& inputScript() { return script_; }
   SdlWindow& window() { return *window_; }
+  // What the last frame's 3D view drew.
+  const SceneDrawStats& drawStats() const;
   Inspector& inspector() { return inspector_; }
   bool hudFontLoaded() const;
 
