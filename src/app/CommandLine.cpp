@@ -7,6 +7,7 @@
 #include "app/ScreenshotCommand.h"
 #include "app/SimCommand.h"
 #include "app/WindowCommand.h"
+#include "game/battle/InGameUI.h"
 
 namespace app {
 
@@ -20,6 +21,8 @@ int RunCommandLine(int argc, char** argv) {
   cli.add_option("--data-dir", dataDir,
                  "Where the game keeps its store (default: $BULWARK_DATA_DIR, else $XDG_DATA_HOME/bulwark, "
                  "else ~/.local/share/bulwark)");
+  bool dev = false;
+  cli.add_flag("--dev", dev, "Developer shortcuts in battle: C wins, F loses, space adds 10 money");
   PrefsCommand prefs;
   prefs.Attach(cli);
   SimCommand sim;
@@ -39,6 +42,7 @@ int RunCommandLine(int argc, char** argv) {
     std::fprintf(stderr, "bulwark: %s\n\n%s", e.what(), cli.help().c_str());
     return 2;
   }
+  game::InGameUI::developerKeys = dev;
   if (prefs.Chosen()) return prefs.Run(dataDir);
   if (sim.Chosen()) return sim.Run(dataDir);
   if (screenshot.Chosen()) return screenshot.Run();

@@ -8,6 +8,7 @@
 
 #include "app/SimPlayer.h"
 #include "app/StartupServices.h"
+#include "content/ArmyCards.h"
 #include "content/GameScenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/DataError.h"
@@ -47,7 +48,7 @@ void SimCommand::Attach(CLI::App& cli) {
 
 bool SimCommand::Chosen() const { return sim_ && sim_->parsed(); }
 
-void PrepareStoreForStage(int stage, bool keepTutorials) {
+void PrepareStoreForStage(const content::ArmyCards& cards, int stage, bool keepTutorials) {
   // A data directory nobody has played in yet: no stage and no tutorial mark stored.
   const bool fresh = !engine::PlayerPrefs::HasKey("fakeLevel") && !engine::PlayerPrefs::HasKey("Tutorial");
   if (fresh && !keepTutorials) {
@@ -55,15 +56,23 @@ void PrepareStoreForStage(int stage, bool keepTutorials) {
     SaveLoadManager::SetTrenchTutorialShowed();
     SaveLoadManager::SetTutorialMenuShowed();
   }
-  // What a first menu visit grants: the starting kinds, each at level 1 with one card.
-  for (bool soldier : {true, false})
-    if (SaveLoadManager::GetCardUpgradedLevel(soldier, 0) < 1) {
-      SaveLoadManager::SetCardUpgradedLevel(soldier, 0, 1);
-      SaveLoadManager::AddCardData(soldier, 0, 1);
+  // What a first menu visit grants: the kinds unlocked from the start, each at level 1 with one card.
+  for (bool soldier : {true, false}) {
+    const auto& list = soldier ? cards.soldiers : cards.skills;
+    for (size_t i = 0; i < list.size(); ++i) {
+      const int kind = static_cast<int>(i);
+      if (!list[i].alwaysOn || SaveLoadManager::GetCardUpgradedLevel(soldier, kind) >= 1) continue;
+      SaveLoadManager::SetCardUpgradedLevel(soldier, kind, 1);
+      SaveLoadManager::AddCardData(soldier, kind, 1);
     }
+  }
   while (SaveLoadManager::GetFakeLevel() < stage) SaveLoadManager::IncreaseFakeLevel();
   SaveLoadManager::SetCurrentPlayedLevel(stage);
   SaveLoadManager::SetLastPlayedLevel(game::LevelMap::SceneOfStage(stage));
+}
+
+void PrepareStoreForStage(int stage, bool keepTutorials) {
+  PrepareStoreForStage(content::LoadArmyCards(content::DefaultContentDir() + "/army_cards.json"), stage, keepTutorials);
 }
 
 BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber) {

@@ -6,6 +6,10 @@ namespace CLI {
 class App;
 }
 
+namespace content {
+struct ArmyCards;
+}
+
 namespace app {
 
 struct SimOptions {
@@ -49,6 +53,8 @@ class SimCommand {
 BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber);
 
 // Prepares the store for a battle of `stage`, as a menu visit and the stage map would.
+void PrepareStoreForStage(const content::ArmyCards& cards, int stage, bool keepTutorials);
+// The same with the army cards of the game's content.
 void PrepareStoreForStage(int stage, bool keepTutorials);
 
 std::string FormatOutcome(const BattleOutcome& o, bool json);

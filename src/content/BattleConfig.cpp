@@ -1,5 +1,6 @@
 #include "content/BattleConfig.h"
 
+#include "content/ArmyCards.h"
 #include "engine/core/JsonField.h"
 
 namespace content {
@@ -9,10 +10,11 @@ const std::string& BattleConfig::Text(const std::string& key) const {
   return it == texts.end() ? key : it->second;
 }
 
-BattleConfig LoadBattleConfig(const std::string& path) {
+BattleConfig LoadBattleConfig(const std::string& dir) {
+  const std::string path = dir + "/battle.json";
   const nlohmann::json doc = engine::JsonField::ReadFile(path);
   const engine::JsonField root(doc, path);
-  root.AllowOnly({"levelCountOfGame", "startingLevel", "levelEndPrizeMoney", "prices", "names", "texts"});
+  root.AllowOnly({"levelCountOfGame", "startingLevel", "levelEndPrizeMoney", "prices", "texts"});
   BattleConfig c;
   c.levelCountOfGame = root["levelCountOfGame"].Integer();
   if (c.levelCountOfGame < 2) root["levelCountOfGame"].Fail("expected the build index of the last battle scene (2 or more)");
@@ -34,18 +36,12 @@ BattleConfig LoadBattleConfig(const std::string& path) {
     for (int p : *list)
       if (p < 0) prices.Fail("expected prices of 0 or more");
 
-  const engine::JsonField names = root["names"];
-  names.AllowOnly({"soldier", "skill"});
-  for (const char* key : {"soldier", "skill"}) {
-    const engine::JsonField list = names[key];
-    fiveOf(list);
-    auto& out = std::string(key) == "soldier" ? c.soldierNames : c.skillNames;
-    for (size_t i = 0; i < list.Size(); ++i) out.push_back(list.At(i).String());
-  }
-
   const engine::JsonField texts = root["texts"];
   texts.ExpectObject();
   for (auto it = texts.json().begin(); it != texts.json().end(); ++it) c.texts[it.key()] = texts[it.key()].String();
+  c.cards = LoadArmyCards(dir + "/army_cards.json");
+  for (const ArmyCard& card : c.cards.soldiers) c.soldierNames.push_back(card.name);
+  for (const ArmyCard& card : c.cards.skills) c.skillNames.push_back(card.name);
   return c;
 }
 

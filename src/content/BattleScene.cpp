@@ -41,7 +41,7 @@ void BuildGround(engine::Scene& scene, const BattlefieldLayout& layout, SceneAss
   for (const Vector3& base : {layout.playerBase, layout.enemyBase}) {
     GameObject& patch = scene.CreateGameObject("BaseGround");
     patch.transform().setPosition(base + Vector3(0.0f, 0.01f, 0.0f));
-    patch.transform().setLocalScale(Vector3(layout.width / 10.0f, 1.0f, 0.8f));
+    patch.transform().setLocalScale(Vector3(0.8f, 1.0f, 0.35f));  // 8 x 3.5 in front of the gate
     auto& m = patch.AddComponent<engine::MeshRenderer>();
     m.mesh = engine::PrimitiveMesh::Plane;
     m.material = &dirt;

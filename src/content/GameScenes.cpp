@@ -24,13 +24,13 @@ std::string DefaultContentDir() {
 
 void RegisterGameScenes(const std::string& dataDir) {
   // Everything is read up front: a broken file stops the game before the first frame.
-  auto config = std::make_shared<const BattleConfig>(LoadBattleConfig(dataDir + "/battle.json"));
+  auto config = std::make_shared<const BattleConfig>(LoadBattleConfig(dataDir));
   std::vector<std::shared_ptr<const BattlefieldLayout>> layouts;
   for (int i = 1; i <= kBattleScenes; ++i)
     layouts.push_back(std::make_shared<const BattlefieldLayout>(
         LoadBattlefieldLayout(dataDir + "/battlefields/" + std::to_string(i) + ".json")));
   engine::MaterialLibrary::Load(dataDir + "/materials.json");
-  for (const char* controller : {"soldier", "pop", "transition"})
+  for (const char* controller : {"soldier", "pop", "transition", "cards"})
     engine::AnimatorController::Load(dataDir + "/animators/" + controller + ".json");
 
   engine::SceneManager::Register(0, "Startup", [](engine::Scene& scene) {

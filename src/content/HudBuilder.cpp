@@ -13,12 +13,16 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/LinearLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/battle/CardController.h"
+#include "game/battle/CardSpawner.h"
 #include "game/battle/InGameUI.h"
+#include "game/battle/MoneyUIMovement.h"
 #include "game/battle/TransitionCircle.h"
 #include "game/tutorial/MenuTutorialOnGameplay.h"
 #include "game/tutorial/TutorialBehaviour.h"
@@ -48,6 +52,7 @@ struct Hud {
   std::string dataDir;
   InGameUI& ui;
   GameObject& root;
+  SceneAssets& assets;
 
   std::shared_ptr<const engine::AnimatorController> Controller(const char* name) const {
     return engine::AnimatorController::Load(dataDir + "/animators/" + name + ".json");
@@ -66,9 +71,22 @@ void BuildTopBar(Hud& h) {
   engine::Image& bar = h.kit.Panel("TopBar", h.root, {{0.5f, 1.0f}, {0, -220}, {3000, 440}}, palette::kDark, "");
   GameObject& top = bar.gameObject();
 
-  engine::Image& coin = h.kit.Panel("Coin", top, {{0.0f, 0.5f}, {240, 0}, {220, 220}}, palette::kGold, "coin");
-  h.AddPopper(coin.gameObject());
-  ui.moneyTemplate = &coin.gameObject();
+  // The HUD coin icon; the victory payout's flying coins are copies of it.
+  engine::Template coinTemplate;
+  coinTemplate.name = "Coin";
+  const auto pop = h.Controller("pop");
+  coinTemplate.build = [pop](GameObject& coin) {
+    UiKit::Place(coin, {{0.0f, 0.5f}, {240, 0}, {220, 220}});
+    engine::Image& img = coin.AddComponent<engine::Image>();
+    img.color = palette::kGold;
+    img.sprite = "coin";
+    img.raycastTarget = false;
+    coin.AddComponent<engine::Animator>().setController(pop);
+    coin.AddComponent<game::MoneyUIMovement>().setEnabled(false);
+  };
+  ui.coinTemplate = &h.assets.Add(std::move(coinTemplate));
+  GameObject& coin = h.scene.Instantiate(*ui.coinTemplate, &top.transform());
+  ui.moneyTemplate = &coin;
   ui.moneyText = &h.kit.Label("Money", top, {{0.0f, 0.5f}, {720, 0}, {640, 240}}, "0", static_cast<int>(kLarge),
                               palette::kGold);
   ui.moneyText->alignment = engine::TextAnchor::MiddleLeft;
@@ -109,7 +127,7 @@ InGameUI::Incremental BuildPurchaseButton(Hud& h, GameObject& drawer, int i, con
   h.AddPopper(b.gameObject());
   rec.button = &b;
   GameObject& go = b.gameObject();
-  h.kit.Label("Name", go, {{0.5f, 1.0f}, {0, -80}, {520, 130}}, name, static_cast<int>(kSmall));
+  h.kit.Label("Name", go, {{0.5f, 1.0f}, {0, -80}, {520, 130}}, name, static_cast<int>(kSmall * 0.72f));
   rec.levelText = &h.kit.Label("LevelText", go, {{0.5f, 0.5f}, {0, 10}, {520, 110}}, "Level 1", static_cast<int>(kSmall * 0.8f));
   GameObject& priceHolder = h.kit.Empty("Price", go, {{0.5f, 0.0f}, {0, 100}, {520, 150}});
   h.kit.Panel("Coin", priceHolder, {{0.5f, 0.5f}, {-130, 0}, {110, 110}}, palette::kGold, "coin").raycastTarget = false;
@@ -139,9 +157,9 @@ engine::Toggle& BuildDrawer(Hud& h, GameObject& panel, bool soldiers) {
   h.kit.Label("Label", back.gameObject(), {{0.5f, 0.5f}, {-60, 0}, {900, 300}},
               h.config.Text(soldiers ? "soldiers" : "skills"), static_cast<int>(kNormal));
   std::vector<GameObject*>& icons = soldiers ? ui.SlideIconsSoldier : ui.SlideIconsSkill;
-  engine::Text& up = h.kit.Label("Open", back.gameObject(), {{1.0f, 0.5f}, {-130, 0}, {180, 200}}, "\u25B2",
+  engine::Text& up = h.kit.Label("Open", back.gameObject(), {{1.0f, 0.5f}, {-130, 0}, {180, 200}}, "+",
                                  static_cast<int>(kNormal));
-  engine::Text& down = h.kit.Label("Close", back.gameObject(), {{1.0f, 0.5f}, {-130, 0}, {180, 200}}, "\u25BC",
+  engine::Text& down = h.kit.Label("Close", back.gameObject(), {{1.0f, 0.5f}, {-130, 0}, {180, 200}}, "-",
                                    static_cast<int>(kNormal));
   down.gameObject().SetActive(false);
   icons = {&up.gameObject(), &down.gameObject()};
@@ -278,6 +296,61 @@ engine::Template CardTileTemplate(const BattleConfig& config, bool soldier) {
   return t;
 }
 
+// A level-up pick tile: name, picture of its card (one of eleven), the two lines of text.
+engine::Template PickTileTemplate(const std::string& dataDir) {
+  engine::Template t;
+  t.name = "PickCard";
+  t.build = [dataDir](GameObject& tile) {
+    UiKit kit(tile.scene());
+    UiKit::Place(tile, {{0.5f, 0.5f}, {0, 0}, {700, 1000}});
+    engine::Image& back = tile.AddComponent<engine::Image>();
+    back.color = Vector4(0.93f, 0.90f, 0.82f, 1.0f);
+    back.sprite = "rounded";
+    tile.AddComponent<engine::Button>();
+    tile.AddComponent<engine::Animator>().setController(
+        engine::AnimatorController::Load(dataDir + "/animators/pop.json"));
+    game::CardController& card = tile.AddComponent<game::CardController>();
+    const Vector4 ink(0.15f, 0.15f, 0.18f, 1.0f);
+    card.title = &kit.Label("Title", tile, {{0.5f, 1.0f}, {0, -100}, {660, 150}}, "", static_cast<int>(kSmall), ink);
+    GameObject& icons = kit.Empty("Icons", tile, {{0.5f, 0.5f}, {0, 120}, {380, 380}});
+    for (int i = 0; i <= game::CardSpawner::kMoneyCard; ++i) {
+      const Vector4 colour = i < 5 ? kSoldierColours[i] : (i < 10 ? kSkillColours[i - 5] : palette::kGold);
+      const std::string sprite = i < 5 ? "soldier" + std::to_string(i) : (i < 10 ? "skill" + std::to_string(i - 5) : "coin");
+      engine::Image& icon = kit.Panel("Icon" + std::to_string(i), icons, {{0.5f, 0.5f}, {0, 0}, {380, 380}}, colour, sprite);
+      icon.raycastTarget = false;
+      icon.gameObject().SetActive(false);
+      card.Icons.push_back(&icon.gameObject());
+    }
+    card.shortExplanation =
+        &kit.Label("Short", tile, {{0.5f, 0.0f}, {0, 300}, {660, 130}}, "", static_cast<int>(kSmall * 0.8f), ink);
+    card.explanation =
+        &kit.Label("Explanation", tile, {{0.5f, 0.0f}, {0, 140}, {660, 160}}, "", static_cast<int>(kSmall * 0.55f), ink);
+    game::CardController* c = &card;
+    tile.GetComponent<engine::Button>()->onClick.AddListener([c] { c->ClickEvent(); });
+  };
+  return t;
+}
+
+void BuildLevelUpPanel(Hud& h, SceneAssets& templates) {
+  InGameUI& ui = h.ui;
+  GameObject& up = h.kit.Panel("LevelUpPanel", h.root, {{0.5f, 0.5f}, {0, 300}, {2600, 1900}}, palette::kDark).gameObject();
+  ui.levelupPanel = &up;
+  h.kit.Label("Title", up, {{0.5f, 1.0f}, {0, -200}, {2400, 300}}, h.config.Text("levelUp"), static_cast<int>(kHuge * 0.7f),
+              palette::kGold);
+  GameObject& cards = h.kit.Empty("Cards", up, {{0.5f, 0.5f}, {0, -120}, {2400, 1100}});  // the panel's second child
+  cards.AddComponent<engine::HorizontalLayoutGroup>().spacing = 60.0f;
+  h.kit.Label("Caption", up, {{0.5f, 1.0f}, {0, -420}, {2400, 160}}, h.config.Text("chooseCard"), static_cast<int>(kSmall));
+  game::CardSpawner& spawner = up.AddComponent<game::CardSpawner>();
+  spawner.cardParent = &cards.transform();
+  spawner.cardTemplate = &templates.Add(PickTileTemplate(h.dataDir));
+  auto toCard = [](const ArmyCard& c) { return game::CardSpawner::Card{c.name, c.explanation, c.shortExplanation}; };
+  for (const ArmyCard& c : h.config.cards.soldiers) spawner.soldier_Cards.push_back(toCard(c));
+  for (const ArmyCard& c : h.config.cards.skills) spawner.skill_Cards.push_back(toCard(c));
+  spawner.money_Card = toCard(h.config.cards.money);
+  ui.cardSpawner = &spawner;
+  up.SetActive(false);
+}
+
 void BuildResultPanels(Hud& h, SceneAssets& templates) {
   InGameUI& ui = h.ui;
   engine::Image& confetti = h.kit.Panel("ConfettiRain", h.root, {{0.5f, 0.5f}, {0, 0}, {3000, 6000}}, palette::kText,
@@ -297,6 +370,9 @@ void BuildResultPanels(Hud& h, SceneAssets& templates) {
   ui.prizeMoneyText = &h.kit.Label("PrizeMoney", prize, {{0.5f, 0.5f}, {120, 0}, {800, 300}},
                                    "+" + std::to_string(h.config.levelEndPrizeMoney), static_cast<int>(kLarge), palette::kGold);
   ui.levelEndCardsParent = &h.kit.Empty("Cards", w, {{0.5f, 0.5f}, {0, -450}, {2000, 820}});
+  ui.levelEndCardsParent->AddComponent<engine::HorizontalLayoutGroup>().spacing = 50.0f;
+  ui.cardPanelAnim = &ui.levelEndCardsParent->AddComponent<engine::Animator>();
+  ui.cardPanelAnim->setController(h.Controller("cards"));
   ui.soldierCardTemplate = &templates.Add(CardTileTemplate(h.config, true));
   ui.skillCardTemplate = &templates.Add(CardTileTemplate(h.config, false));
   ui.soldierCardNames = h.config.soldierNames;
@@ -325,16 +401,7 @@ void BuildResultPanels(Hud& h, SceneAssets& templates) {
       .onClick.AddListener([&ui] { ui.BackToMainMenu(); });
   l.SetActive(false);
 
-  GameObject& up = h.kit.Panel("LevelUpPanel", h.root, {{0.5f, 0.5f}, {0, 300}, {2400, 1500}}, palette::kDark).gameObject();
-  ui.levelupPanel = &up;
-  h.kit.Label("Title", up, {{0.5f, 1.0f}, {0, -250}, {2200, 350}}, h.config.Text("levelUp"), static_cast<int>(kHuge * 0.8f),
-              palette::kGold);
-  h.kit.Label("Caption", up, {{0.5f, 0.5f}, {0, 0}, {2200, 250}}, h.config.Text("chooseCard"), static_cast<int>(kNormal));
-  GameObject* upPtr = &up;
-  h.kit.TextButton("Close", up, {{0.5f, 0.0f}, {0, 250}, {900, 280}}, h.config.Text("ok"), static_cast<int>(kNormal),
-                   palette::kGreen)
-      .onClick.AddListener([upPtr] { upPtr->SetActive(false); });
-  up.SetActive(false);
+  BuildLevelUpPanel(h, templates);
 }
 
 void BuildStartAndTutorial(Hud& h, game::TutorialBehaviour& tutorial, game::MenuTutorialOnGameplay& menuTutorial) {
@@ -342,7 +409,7 @@ void BuildStartAndTutorial(Hud& h, game::TutorialBehaviour& tutorial, game::Menu
   // The target indicator: child 1 is the arrow that turns toward the target.
   engine::Image& flag = h.kit.Panel("Flag", h.root, {{0.0f, 0.0f}, {0, 0}, {240, 240}}, palette::kBlue, "circle");
   flag.raycastTarget = false;
-  h.kit.Label("Icon", flag.gameObject(), {{0.5f, 0.5f}, {0, 0}, {240, 240}}, "\u2691", static_cast<int>(kNormal));
+  h.kit.Label("Icon", flag.gameObject(), {{0.5f, 0.5f}, {0, 0}, {240, 240}}, "!", static_cast<int>(kNormal));
   h.kit.Panel("Arrow", flag.gameObject(), {{0.5f, 0.5f}, {0, 0}, {360, 360}}, palette::kText, "arrowRing").raycastTarget = false;
   flag.gameObject().SetActive(false);
   ui.flag = &flag.gameObject();
@@ -398,7 +465,7 @@ InGameUI& BuildBattleHud(engine::Scene& scene, const BattleConfig& config, const
   GameObject& tutorialObject = scene.CreateGameObject("Tutorial");
   game::TutorialBehaviour& tutorial = tutorialObject.AddComponent<game::TutorialBehaviour>();
 
-  Hud h{scene, UiKit(scene), config, dataDir, ui, root};
+  Hud h{scene, UiKit(scene), config, dataDir, ui, root, templates};
   BuildTopBar(h);
   BuildBuyPanel(h, tutorial);
   BuildResultPanels(h, templates);

@@ -2,6 +2,7 @@
 
 #include "content/AudioBuilder.h"
 #include "content/BattleConfig.h"
+#include "content/SceneAssets.h"
 #include "content/UiKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -13,6 +14,8 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LinearLayoutGroup.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/Text.h"
 #include "game/battle/TransitionCircle.h"
 #include "game/menu/LevelMap.h"
@@ -22,6 +25,35 @@ namespace content {
 using engine::GameObject;
 using engine::Vector2;
 using engine::Vector4;
+
+namespace {
+
+// A stage node: a path segment, then a holder whose first child is the stage toggle, whose
+// second child is the stage number.
+engine::Template StageNodeTemplate(const std::string& contentDir, const char* name, bool last) {
+  engine::Template t;
+  t.name = name;
+  const auto pop = engine::AnimatorController::Load(contentDir + "/animators/pop.json");
+  t.build = [pop, last](GameObject& node) {
+    UiKit kit(node.scene());
+    UiKit::Place(node, {{0.5f, 0.5f}, {0, 0}, {900, 450}});
+    kit.Panel("Path", node, {{0.5f, 0.5f}, {0, last ? -112.0f : 0.0f}, {90, last ? 225.0f : 450.0f}},
+              Vector4(0.85f, 0.80f, 0.62f, 1.0f), "");
+    GameObject& holder = kit.Empty("Holder", node, {{0.5f, 0.5f}, {0, 0}, {340, 340}});
+    engine::Image& disc = kit.Panel("StageToggle", holder, {{0.5f, 0.5f}, {0, 0}, {340, 340}}, palette::kBlue, "circle");
+    GameObject& toggle = disc.gameObject();
+    engine::Toggle& tg = toggle.AddComponent<engine::Toggle>();
+    tg.SetIsOnWithoutNotify(false);
+    toggle.AddComponent<engine::Animator>().setController(pop);
+    engine::Image& ring = kit.Panel("Ring", toggle, {{0.5f, 0.5f}, {0, 0}, {420, 420}}, Vector4(1, 1, 1, 0.35f), "circle");
+    ring.raycastTarget = false;
+    tg.graphic = &ring;  // the ring marks the selected stage
+    kit.Label("Number", toggle, {{0.5f, 0.5f}, {0, 0}, {340, 340}}, "1", 170);
+  };
+  return t;
+}
+
+}  // namespace
 
 void BuildMenuScene(engine::Scene& scene, const BattleConfig& config, const std::string& contentDir) {
   GameObject& cam = scene.CreateGameObject("Main Camera");
@@ -42,9 +74,23 @@ void BuildMenuScene(engine::Scene& scene, const BattleConfig& config, const std:
   UiKit kit(scene);
   kit.Label("Title", root, {{0.5f, 1.0f}, {0, -900}, {2800, 600}}, config.Text("title"), 480, palette::kGold);
   kit.Label("Subtitle", root, {{0.5f, 1.0f}, {0, -1400}, {2800, 250}}, config.Text("subtitle"), 150);
-  GameObject& node = kit.Panel("StageNode", root, {{0.5f, 0.5f}, {0, 200}, {1100, 1100}}, palette::kBlue, "circle").gameObject();
-  kit.Label("StageCaption", node, {{0.5f, 0.5f}, {0, 260}, {1000, 200}}, config.Text("stage"), 150);
-  map.stageText = &kit.Label("Stage", node, {{0.5f, 0.5f}, {0, -80}, {1000, 500}}, "1", 420);
+  // The road of stages: nodes in a column, the current stage kept in the middle.
+  GameObject& road = kit.Empty("Road", root, {{0.5f, 0.5f}, {0, -200}, {900, 450}});
+  road.AddComponent<engine::VerticalLayoutGroup>().spacing = 0.0f;
+  SceneAssets& assets = root.AddComponent<SceneAssets>();
+  map.firstLevel = &assets.Add(StageNodeTemplate(contentDir, "FirstStage", false));
+  map.levels = &assets.Add(StageNodeTemplate(contentDir, "Stage", false));
+  map.lastLevel = &assets.Add(StageNodeTemplate(contentDir, "LastStage", true));
+  map.levelParent = &road.transform();
+  map.PassedLevelSprite = {"circle", palette::kBlue};
+  map.NotPassedLevelSprite = {"circle", palette::kGrey};
+  // Everything above the road's top and below the play button is covered by the frame.
+  kit.Panel("TopFrame", root, {{0.5f, 1.0f}, {0, -750}, {3000, 1500}}, Vector4(0.16f, 0.22f, 0.18f, 1.0f), "");
+  kit.Label("Title", root, {{0.5f, 1.0f}, {0, -550}, {2800, 600}}, config.Text("title"), 480, palette::kGold);
+  kit.Label("Subtitle", root, {{0.5f, 1.0f}, {0, -1050}, {2800, 250}}, config.Text("subtitle"), 150);
+  kit.Panel("BottomFrame", root, {{0.5f, 0.0f}, {0, 1100}, {3000, 2200}}, Vector4(0.16f, 0.22f, 0.18f, 1.0f), "");
+  kit.Label("StageCaption", root, {{0.5f, 0.0f}, {0, 2000}, {1800, 200}}, config.Text("stage"), 150);
+  map.stageText = &kit.Label("Stage", root, {{0.5f, 0.0f}, {0, 1750}, {1800, 300}}, "1", 260, palette::kGold);
   engine::Button& play = kit.TextButton("Play", root, {{0.5f, 0.0f}, {0, 1300}, {1800, 450}}, config.Text("play"), 260,
                                         palette::kGreen);
   play.onClick.AddListener([&map] { map.StartBattle(); });

@@ -107,6 +107,7 @@ class InGameUI : public engine::Behaviour {
   // Economy and rewards.
   int levelEndPrizeMoney = 100;
   engine::GameObject* moneyTemplate = nullptr;  // the HUD coin icon, animator trigger "pop"
+  const engine::Template* coinTemplate = nullptr;  // builds copies of that icon: the flying coins
   engine::Text* prizeMoneyText = nullptr;
   engine::Text* completedPercentageText = nullptr;
   std::vector<int> incrementalPrices;  // declared, not used
@@ -187,6 +188,10 @@ class InGameUI : public engine::Behaviour {
   void IconChangeSlideSkillButton();
   void CardAdd();
   void CreateCard(bool Soldier_Skill, int CardIndex, int CardCount);
+  void ChestCloseTrigger();
+  engine::Routine GeneratePrizeMoney();
+  engine::Routine CreateMoney();
+  engine::Routine HandlePercentage(float percentage);
 
  private:
   engine::Routine Load();

@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
+#include "game/battle/CardSpawner.h"
 #include "game/battle/InGameUI.h"
 #include "game/battlefield/SpawnManager.h"
 #include "game/persistence/SaveLoadManager.h"
@@ -154,8 +155,10 @@ engine::Routine InGameUI::LevelEarnRoutine() {
 void InGameUI::LevelUp() {
   ++level;
   engine::Trace::Emit("levelup", {{"level", level}});
-  if (!levelFinished && levelupPanel) levelupPanel->SetActive(true);
-  // The card pick on the panel arrives with the level-up screen; until then it only shows.
+  if (!levelFinished && levelupPanel) {
+    levelupPanel->SetActive(true);
+    if (cardSpawner) cardSpawner->SpawnCards();
+  }
   CalculateLevelValues();
   LevelUIUpdate();
 }

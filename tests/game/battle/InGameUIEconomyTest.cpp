@@ -135,7 +135,7 @@ TEST_F(InGameUIEconomyTest, BuyingTakesThePriceAndRefreshesTheButtons) {
 
 TEST_F(InGameUIEconomyTest, TheFirstLevelUpComesAfterSeventySeconds) {
   InGameUI& ui = LoadBattle();
-  ui.TutorialStart();
+  ui.LevelEarn();  // the bar alone: no opponent to end the level early
   Run(69.9);
   EXPECT_EQ(ui.level, 1);
   EXPECT_EQ(ui.currentExp, 36);

@@ -208,4 +208,19 @@ TEST_F(InGameUITest, TheVibrationSwitchFlipsTheStoredStateAndItsLook) {
   EXPECT_EQ(ui.hapticHandleImage->sprite, ui.handleToggleOnSprite);
 }
 
+TEST_F(InGameUITest, DeveloperKeysActOnlyWhenEnabled) {
+  InGameUI& ui = LoadBattle();
+  inputScript().KeyPress(engine::InputTime::Frame(engine::Time::frameCount() + 1), engine::KeyCode::Space);
+  Step(3);
+  EXPECT_EQ(SaveLoadManager::GetMoney(), 0);
+  InGameUI::developerKeys = true;
+  inputScript().KeyPress(engine::InputTime::Frame(engine::Time::frameCount() + 1), engine::KeyCode::Space);
+  inputScript().KeyPress(engine::InputTime::Frame(engine::Time::frameCount() + 4), engine::KeyCode::F);
+  Step(6);
+  InGameUI::developerKeys = false;
+  EXPECT_EQ(SaveLoadManager::GetMoney(), 10);
+  EXPECT_EQ(ui.moneyText->text, "10");
+  EXPECT_EQ(ui.levelResult, -1);  // F runs the defeat sequence without a tower falling
+}
+
 }  // namespace
