@@ -21,6 +21,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
 #include "platform/window/WindowBackend.h"
 
 namespace app {
@@ -32,6 +33,19 @@ bool ScreenshotCommand::ParseSize(const std::string& text, int& width, int& heig
   if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
   width = w;
   height = h;
+  return true;
+}
+
+bool ScreenshotCommand::ParseKeyAt(const std::string& text, std::string& key, double& seconds) {
+  size_t at = text.find('@');
+  if (at == std::string::npos || at == 0) return false;
+  std::string name = text.substr(0, at);
+  if (engine::KeyCodeFromName(name) == engine::KeyCode::None) return false;
+  char* end = nullptr;
+  double t = std::strtod(text.c_str() + at + 1, &end);
+  if (end == text.c_str() + at + 1 || *end != '\0' || !(t >= 0.0)) return false;
+  key = name;
+  seconds = t;
   return true;
 }
 
@@ -47,6 +61,13 @@ void ScreenshotCommand::Attach(CLI::App& cli) {
     return ParseSize(s, w, h) ? std::string() : std::string("expected WxH between 16 and 8192, e.g. 540x960");
   });
   command_->add_option("--seed", options_.seed, "Seed of the game's random sequence");
+  command_->add_option("--key", options_.keys, "Press a key at a game time, KEY@SECONDS (e.g. C@6); repeatable")
+      ->check([](const std::string& s) {
+        std::string k;
+        double t = 0.0;
+        return ParseKeyAt(s, k, t) ? std::string() : std::string("expected KEY@SECONDS with a key name such as C or Space");
+      });
+  command_->add_flag("--inspector", options_.inspector, "Show the developer inspector (F1) in the picture");
 }
 
 bool ScreenshotCommand::Chosen() const { return command_ && command_->parsed(); }
@@ -115,6 +136,13 @@ int ScreenshotCommand::Capture(const ScreenshotOptions& o, std::string& error) {
     bo.fixedStep = true;
     if (!o.gameDataDir.empty()) bo.renderSettingsFile = o.gameDataDir + "/render.json";
     platform::WindowBackend backend(bo);
+    backend.inspector().open = o.inspector;
+    for (const std::string& k : o.keys) {
+      std::string name;
+      double t = 0.0;
+      if (!ParseKeyAt(k, name, t)) throw std::runtime_error("bad key press \"" + k + "\"");
+      backend.inputScript().KeyPress(engine::InputTime::Seconds(t), engine::KeyCodeFromName(name), 0.05);
+    }
     engine::SceneManager::LoadImmediately(o.scene);
     engine::Application loop(backend);
     const long frames = std::max(1L, std::lround(o.seconds * 60.0));

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -19,6 +20,8 @@ struct ScreenshotOptions {
   uint64_t seed = 1;
   std::string gameDataDir;  // the game's data/ (render.json); empty: the built-in default
   SimPlayer* player = nullptr;  // plays the battle while the scene runs; null: nobody
+  bool inspector = false;       // with the developer inspector open
+  std::vector<std::string> keys;  // "C@6": key C pressed at 6 s of game time
 };
 
 // `bulwark screenshot --out FILE.png [--scene N] [--seconds T] [--size WxH] [--seed S]`:
@@ -40,6 +43,9 @@ class ScreenshotCommand {
 
   // Capture on the game's own scenes from `o.gameDataDir`, as Run does.
   static int CaptureGameScene(ScreenshotOptions o, std::string& error);
+
+  // "C@6" into a key name and a game time; false for anything else.
+  static bool ParseKeyAt(const std::string& text, std::string& key, double& seconds);
 
   // "540x960" into width and height; false for anything else.
   static bool ParseSize(const std::string& text, int& width, int& height);

@@ -140,4 +140,21 @@ TEST(ScreenshotSizeTest, ParsesWidthByHeightAndRejectsTheRest) {
   }
 }
 
+TEST(ScreenshotKeyTest, ParsesKeyAtSecondsAndRejectsUnknownKeysAndTimes) {
+  struct Case {
+    const char* text;
+    bool ok;
+    const char* key;
+    double seconds;
+  } cases[] = {{"C@6", true, "C", 6.0},   {"Space@0.5", true, "Space", 0.5}, {"C", false, "", 0},
+               {"@6", false, "", 0},      {"Banana@6", false, "", 0},        {"C@-1", false, "", 0},
+               {"C@six", false, "", 0},   {"C@6s", false, "", 0}};
+  for (const Case& c : cases) {
+    std::string key;
+    double t = 0.0;
+    EXPECT_EQ(app::ScreenshotCommand::ParseKeyAt(c.text, key, t), c.ok) << c.text;
+    if (c.ok) EXPECT_EQ(std::make_pair(key, t), std::make_pair(std::string(c.key), c.seconds)) << c.text;
+  }
+}
+
 }  // namespace
