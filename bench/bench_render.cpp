@@ -35,7 +35,10 @@ struct Battle {
     engine::Time::Reset();
     engine::Input::Reset();
     platform::WindowBackendOptions o;
-    o.window = {width, height, false, false, false, "bench"};
+    o.window.width = width;
+    o.window.height = height;
+    o.window.resizable = false;
+    o.window.vsync = false;
     o.fixedStep = true;
     o.renderSettingsFile = content::DefaultContentDir() + "/render.json";
     backend = std::make_unique<platform::WindowBackend>(o);

@@ -31,6 +31,7 @@ int WindowCommand::Run(const std::string& dataDirOption, const SimCommand& sim) 
   platform::WindowBackendOptions o;
   ScreenshotCommand::ParseSize(size_, o.window.width, o.window.height);
   o.window.fullscreen = fullscreen_;
+  o.window.requireDisplay = true;
   const std::string content = content::DefaultContentDir();
   o.renderSettingsFile = content + "/render.json";
   std::unique_ptr<platform::WindowBackend> backend;

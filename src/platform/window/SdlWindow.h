@@ -20,6 +20,10 @@ struct WindowOptions {
   bool fullscreen = false;
   bool resizable = true;
   bool vsync = true;
+  // Refuse SDL's offscreen and dummy drivers unless SDL_VIDEODRIVER asks for one: SDL
+  // falls back to them by itself when there is no display, and a window nobody can see
+  // is no use to a player.
+  bool requireDisplay = false;
   std::string title = "Bulwark";
 };
 

@@ -79,3 +79,26 @@ TEST_F(WindowBackendTest, ClosingTheWindowAsksTheLoopToQuit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SdlWindowTest, WithoutADisplayTheGameWindowRefusesSdlsOffscreenFallback) {
+  if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "this machine has a display";
+  std::string asked = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+  unsetenv("SDL_VIDEODRIVER");
+  platform::WindowOptions o;
+  o.requireDisplay = true;
+  try {
+    platform::SdlWindow window(o);
+    ADD_FAILURE() << "opened a window nobody can see";
+  } catch (const platform::WindowError& e) {
+    EXPECT_NE(std::string(e.what()).find("no display"), std::string::npos) << e.what();
+  }
+  // Asked for by name, the offscreen driver is what screenshots and tests use.
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  EXPECT_NO_THROW(platform::SdlWindow{o});
+  if (asked.empty()) unsetenv("SDL_VIDEODRIVER");
+  else setenv("SDL_VIDEODRIVER", asked.c_str(), 1);
+}
+
+}  // namespace
