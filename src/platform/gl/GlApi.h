@@ -18,6 +18,8 @@ struct GlApi {
   X(PFNGLBLENDFUNCPROC, BlendFunc)                                \
   X(PFNGLDEPTHMASKPROC, DepthMask)                                \
   X(PFNGLDEPTHFUNCPROC, DepthFunc)                                \
+  X(PFNGLCULLFACEPROC, CullFace)                                  \
+  X(PFNGLFRONTFACEPROC, FrontFace)                                \
   X(PFNGLREADPIXELSPROC, ReadPixels)                              \
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                            \
   X(PFNGLREADBUFFERPROC, ReadBuffer)                              \

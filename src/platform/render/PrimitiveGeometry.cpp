@@ -1,6 +1,7 @@
 #include "platform/render/PrimitiveGeometry.h"
 
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -102,9 +103,18 @@ MeshData Cylinder(bool coarse) {
   return m;
 }
 
-}  // namespace
+// Every triangle wound the same way about its normal (counter-clockwise seen from
+// outside), so the renderer can cull back faces.
+MeshData Wound(MeshData m) {
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    const MeshVertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+    Vector3 facing = glm::cross(b.position - a.position, c.position - a.position);
+    if (glm::dot(facing, a.normal + b.normal + c.normal) < 0.0f) std::swap(m.indices[i + 1], m.indices[i + 2]);
+  }
+  return m;
+}
 
-MeshData BuildPrimitive(engine::PrimitiveMesh mesh, bool coarse) {
+MeshData Build(engine::PrimitiveMesh mesh, bool coarse) {
   switch (mesh) {
     case engine::PrimitiveMesh::Cube: return Cube();
     case engine::PrimitiveMesh::Sphere: return Sphere(coarse);
@@ -123,5 +133,9 @@ MeshData BuildPrimitive(engine::PrimitiveMesh mesh, bool coarse) {
   }
   return Cube();
 }
+
+}  // namespace
+
+MeshData BuildPrimitive(engine::PrimitiveMesh mesh, bool coarse) { return Wound(Build(mesh, coarse)); }
 
 }  // namespace platform

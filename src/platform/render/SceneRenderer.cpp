@@ -164,7 +164,7 @@ void SceneRenderer::Render(const engine::Scene& scene, const engine::Camera* cam
 
   gl.Enable(GL_DEPTH_TEST);
   gl.DepthFunc(GL_LEQUAL);
-  gl.Disable(GL_CULL_FACE);  // left-handed transforms flip winding; our primitives are cheap
+  gl.Disable(GL_CULL_FACE);  // solid shapes need no culling: depth sorts them, mirrored ones included
   gl.Disable(GL_BLEND);
   program_->Use();
   program_->Set("uViewProjection", camera->projectionMatrix() * camera->viewMatrix());
@@ -184,6 +184,11 @@ void SceneRenderer::Render(const engine::Scene& scene, const engine::Camera* cam
   gl.Enable(GL_BLEND);
   gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   gl.DepthMask(GL_FALSE);
+  // A see-through shape shows only its near side; otherwise it would blend twice.
+  // The left-handed view flips our counter-clockwise triangles to clockwise on screen.
+  gl.Enable(GL_CULL_FACE);
+  gl.FrontFace(GL_CW);
+  gl.CullFace(GL_BACK);
   for (size_t i = 0; i < transparent_.size();) {
     batch_.clear();
     int mesh = transparent_[i].mesh;
@@ -193,6 +198,7 @@ void SceneRenderer::Render(const engine::Scene& scene, const engine::Camera* cam
   }
   stats_.meshes += static_cast<int>(transparent_.size()) - stats_.particles;
   gl.DepthMask(GL_TRUE);
+  gl.Disable(GL_CULL_FACE);
   gl.Disable(GL_BLEND);
   gl.Disable(GL_DEPTH_TEST);
   gl.UseProgram(0);

@@ -33,6 +33,12 @@ TEST(PrimitiveGeometryTest, EveryPrimitiveHasTheDocumentedSizeAndOutwardUnitNorm
       if (c.closed) EXPECT_GE(glm::dot(v.position, v.normal), -1e-4f);
     }
     for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
+    // Counter-clockwise about the normals, so back faces can be culled.
+    for (size_t i = 0; i < m.indices.size(); i += 3) {
+      const auto &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c2 = m.vertices[m.indices[i + 2]];
+      Vector3 facing = glm::cross(b.position - a.position, c2.position - a.position);
+      if (glm::length(facing) > 1e-6f) EXPECT_GT(glm::dot(facing, a.normal), 0.0f) << "triangle " << i / 3;
+    }
     for (int a = 0; a < 3; ++a) {
       EXPECT_NEAR(hi[a], c.extent[a], 1e-4f);
       EXPECT_NEAR(lo[a], -c.extent[a], 1e-4f);

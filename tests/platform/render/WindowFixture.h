@@ -36,7 +36,7 @@ class WindowFixture : public ::testing::Test {
     }
     app_ = std::make_unique<engine::Application>(*backend_);
     engine::SceneManager::ClearRegistry();
-    engine::SceneManager::Register(0, "demo", [this](engine::Scene& s) { demo_.Build(s); });
+    engine::SceneManager::Register(0, "test", [this](engine::Scene& s) { BuildScene(s); });
     engine::SceneManager::LoadImmediately(0);
   }
   void TearDown() override {
@@ -48,6 +48,9 @@ class WindowFixture : public ::testing::Test {
     engine::Time::Reset();
     engine::Input::Reset();
   }
+
+  // The demo battlefield unless a test builds its own.
+  virtual void BuildScene(engine::Scene& s) { demo_.Build(s); }
 
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) app_->Step();
