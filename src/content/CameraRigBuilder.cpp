@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "content/SceneAssets.h"
 #include "engine/core/DataError.h"
 #include "engine/core/JsonField.h"
 #include "engine/core/Scene.h"
@@ -103,7 +104,12 @@ void BuildGround(engine::Scene& scene, const BattlefieldLayout& layout, const Ri
 void BuildGrass(engine::Scene& scene, const BattlefieldLayout& layout, const RigSettings& s, const std::string& dataDir) {
   const BattlefieldLayout::Grass& g = layout.grass;
   if (g.groups == 0 || g.tuftsPerGroup == 0) return;
-  const engine::Material* material = engine::MaterialLibrary::Load(dataDir + "/materials.json")->Get(s.grassMaterial);
+  // The battlefield's own grass colour when the scene keeps materials of its own.
+  const engine::Material* material = nullptr;
+  if (auto* assets = scene.FindObjectOfType<SceneAssets>())
+    material = &assets->AddMaterial({"field_grass", layout.look.grass});
+  else
+    material = engine::MaterialLibrary::Load(dataDir + "/materials.json")->Get(s.grassMaterial);
   engine::GameObject& holder = scene.CreateGameObject("Grass");
   const float length = layout.end - layout.start;
   uint32_t n = 0;

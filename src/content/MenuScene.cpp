@@ -1,6 +1,8 @@
 #include "content/MenuScene.h"
 
+#include "content/ArmyScreenBuilder.h"
 #include "content/AudioBuilder.h"
+#include "content/HandBuilder.h"
 #include "content/BattleConfig.h"
 #include "content/SceneAssets.h"
 #include "content/UiKit.h"
@@ -18,7 +20,9 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Text.h"
 #include "game/battle/TransitionCircle.h"
+#include "game/menu/BottomPanelController.h"
 #include "game/menu/LevelMap.h"
+#include "game/menu/MenuTutorialOnMenu.h"
 
 namespace content {
 
@@ -91,9 +95,33 @@ void BuildMenuScene(engine::Scene& scene, const BattleConfig& config, const std:
   kit.Panel("BottomFrame", root, {{0.5f, 0.0f}, {0, 1100}, {3000, 2200}}, Vector4(0.16f, 0.22f, 0.18f, 1.0f), "");
   kit.Label("StageCaption", root, {{0.5f, 0.0f}, {0, 2000}, {1800, 200}}, config.Text("stage"), 150);
   map.stageText = &kit.Label("Stage", root, {{0.5f, 0.0f}, {0, 1750}, {1800, 300}}, "1", 260, palette::kGold);
-  engine::Button& play = kit.TextButton("Play", root, {{0.5f, 0.0f}, {0, 1300}, {1800, 450}}, config.Text("play"), 260,
+  engine::Button& play = kit.TextButton("Play", root, {{0.5f, 0.0f}, {0, 1100}, {1800, 420}}, config.Text("play"), 260,
                                         palette::kGreen);
   play.onClick.AddListener([&map] { map.StartBattle(); });
+  // The bottom bar's tabs; the last one (the map) is selected at start.
+  GameObject& bar = kit.Panel("BottomBar", root, {{0.5f, 0.0f}, {0, 250}, {3000, 500}}, palette::kDark, "").gameObject();
+  const auto tabController = engine::AnimatorController::Load(contentDir + "/animators/tab.json");
+  auto tab = [&](const char* name, const std::string& label, float x) -> engine::Button& {
+    engine::Button& b = kit.TextButton(name, bar, {{0.5f, 0.5f}, {x, 0}, {1300, 380}}, label, 150, palette::kBlue);
+    b.gameObject().AddComponent<engine::Animator>().setController(tabController);
+    return b;
+  };
+  engine::Button& army = tab("ArmyTab", config.Text("army"), -700.0f);
+  engine::Button& mapTab = tab("MapTab", config.Text("map"), 700.0f);
+  game::BottomPanelController& tabs = bar.AddComponent<game::BottomPanelController>();
+  army.onClick.AddListener([&tabs] { tabs.AnimSet(0); });
+  GameObject& armyHolder = BuildArmyScreen(scene, root, config.cards, army, contentDir);
+  auto* menuTutorial = armyHolder.GetComponent<game::MenuTutorialOnMenu>();
+  GameObject* armyScreen = &armyHolder.transform().GetChild(0)->gameObject();
+  mapTab.onClick.AddListener([&tabs, armyScreen] {
+    tabs.AnimSet(1);
+    armyScreen->SetActive(false);
+  });
+  menuTutorial->menuButons = {&play};
+  engine::Image& arrow = kit.Panel("TutorialArrow", root, {{0.0f, 0.0f}, {0, 0}, {260, 260}}, palette::kGold, "pointer");
+  arrow.raycastTarget = false;
+  arrow.gameObject().SetActive(false);
+  menuTutorial->tutorialArrow = &arrow.gameObject();
 
   GameObject& circle = kit.Fill("TransitionCircle", root);
   engine::Image& img = circle.AddComponent<engine::Image>();
@@ -106,6 +134,7 @@ void BuildMenuScene(engine::Scene& scene, const BattleConfig& config, const std:
   anim.setController(engine::AnimatorController::Load(contentDir + "/animators/transition.json"));
   circle.AddComponent<game::TransitionCircle>();
   map.transitionCircleAnim = &anim;
+  BuildHand(root, contentDir);
 }
 
 }  // namespace content

@@ -1,7 +1,5 @@
 #include "content/SoldierTemplates.h"
 
-#include <array>
-
 #include "content/BattlefieldLayout.h"
 #include "content/SkillTemplates.h"
 #include "content/SoldierModel.h"
@@ -10,37 +8,18 @@
 #include "engine/core/DataError.h"
 #include "engine/core/JsonField.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/render/AutoDestroyWhenDone.h"
 #include "engine/render/MaterialLibrary.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Slider.h"
 #include "game/battlefield/SpawnManager.h"
 #include "game/battlefield/SpawnerAnimatorController.h"
-#include "game/soldiers/AnimatorTriggers.h"
-#include "game/soldiers/SoldierAnimatorController.h"
-#include "game/soldiers/SoldierAttackControl.h"
-#include "game/soldiers/SoldierBehaviour.h"
-#include "game/soldiers/SoldierCombat.h"
-#include "game/soldiers/SoldierHeadParticleController.h"
-#include "game/soldiers/SoldierMovement.h"
-#include "game/soldiers/SoldierRagdoll.h"
-#include "game/soldiers/SoldierType.h"
 
 namespace content {
 namespace {
 
 using engine::GameObject;
 using engine::JsonField;
-using engine::PrimitiveMesh;
 using engine::Vector3;
 
 constexpr int kKinds = 5;
@@ -112,7 +91,8 @@ SoldierSettings LoadSoldierSettings(const std::string& path) {
     side->skin = f["skin"].String();
   }
   const JsonField m = root["materials"];
-  m.AllowOnly({"dead", "poison", "hit", "gun", "healthFill", "healthBack", "muzzle", "spark", "blood", "flame"});
+  m.AllowOnly(
+      {"dead", "poison", "hit", "gun", "healthFill", "healthBack", "muzzle", "spark", "blood", "flame"});
   s.dead = m["dead"].String();
   s.poison = m["poison"].String();
   s.hit = m["hit"].String();
@@ -159,8 +139,9 @@ void ApplySoldierLayerRules(const SoldierSettings& s) {
 namespace content {
 namespace {
 
-std::shared_ptr<const engine::Template> Burst(const char* name, const engine::Material* m, engine::Vector4 colour,
-                                              int count, float speed, float size, float lifetime, float gravity) {
+std::shared_ptr<const engine::Template> Burst(const char* name, const engine::Material* m,
+                                              engine::Vector4 colour, int count, float speed, float size,
+                                              float lifetime, float gravity) {
   auto t = std::make_shared<engine::Template>();
   t->name = name;
   t->build = [=](GameObject& root) {
@@ -203,9 +184,12 @@ SoldierTemplates BuildSoldierTemplates(const std::string& dataDir) {
   parts.materials = engine::MaterialLibrary::Load(dataDir + "/materials.json");
   parts.animator = engine::AnimatorController::Load(dataDir + "/animators/soldier.json");
   const auto& lib = *parts.materials;
-  parts.muzzleFlash = Burst("MuzzleFlash", lib.Get(out.settings.muzzle), {1.0f, 0.85f, 0.4f, 1.0f}, 6, 2.5f, 0.08f, 0.12f, 0.0f);
-  parts.deathSparks = Burst("DeathSparks", lib.Get(out.settings.spark), {1.0f, 0.8f, 0.3f, 1.0f}, 14, 3.0f, 0.1f, 0.5f, 0.5f);
-  parts.blood = Burst("Blood", lib.Get(out.settings.blood), {0.55f, 0.05f, 0.05f, 1.0f}, 18, 2.0f, 0.09f, 0.7f, 1.0f);
+  parts.muzzleFlash = Burst("MuzzleFlash", lib.Get(out.settings.muzzle), {1.0f, 0.85f, 0.4f, 1.0f}, 6, 2.5f,
+                            0.08f, 0.12f, 0.0f);
+  parts.deathSparks =
+      Burst("DeathSparks", lib.Get(out.settings.spark), {1.0f, 0.8f, 0.3f, 1.0f}, 14, 3.0f, 0.1f, 0.5f, 0.5f);
+  parts.blood =
+      Burst("Blood", lib.Get(out.settings.blood), {0.55f, 0.05f, 0.05f, 1.0f}, 18, 2.0f, 0.09f, 0.7f, 1.0f);
   parts.player = true;
   out.player = SideTemplate(parts);
   parts.player = false;
@@ -221,7 +205,8 @@ GameObject& BuildSpawner(engine::Scene& scene, const BattlefieldLayout& layout, 
   GameObject& root = scene.CreateGameObject("SpawnManager");
   auto& spawner = root.AddComponent<game::SpawnManager>();
   root.AddComponent<game::SpawnerAnimatorController>();
-  for (auto [name, at] : {std::pair{"PlayerBase", layout.playerBase}, std::pair{"EnemyBase", layout.enemyBase}}) {
+  for (auto [name, at] :
+       {std::pair{"PlayerBase", layout.playerBase}, std::pair{"EnemyBase", layout.enemyBase}}) {
     GameObject& base = scene.CreateGameObject(name, &root.transform());
     base.transform().setPosition(at);
     base.AddComponent<engine::Animator>().setController(gate);

@@ -1,5 +1,6 @@
 #include "content/TowerBuilder.h"
 
+#include "content/SoldierTemplates.h"
 #include "content/TrenchBuilder.h"
 #include "engine/core/JsonField.h"
 #include "engine/core/Ref.h"
@@ -197,7 +198,6 @@ void BuildTower(engine::Scene& scene, engine::GameObject& root, const TowerLook&
   if (towerSoldier) {
     engine::Vector3 top = position + engine::Vector3(0.0f, look.size.y * 0.5f, 0.0f);
     engine::GameObject& soldier = scene.Instantiate(*towerSoldier, top, towerSoldier->rotation, &root.transform());
-    soldier.setLayer(side ? 8 : 9);
     tower.towerSoldier = soldier.GetComponent<game::SoldierBehaviour>();
   }
 
@@ -209,12 +209,17 @@ void BuildTower(engine::Scene& scene, engine::GameObject& root, const TowerLook&
 }  // namespace
 
 engine::GameObject& BuildTowers(engine::Scene& scene, const BattlefieldLayout& layout, const std::string& dataDir,
-                                const engine::Template* towerSoldier) {
+                                const SoldierTemplates* soldiers) {
   TowerLook look = LoadLook(dataDir);
+  SoldierTemplates own;
+  if (!soldiers) {
+    own = BuildSoldierTemplates(dataDir);
+    soldiers = &own;
+  }
   scene.BeginBuild();
   engine::GameObject& root = scene.CreateGameObject("Towers");
-  BuildTower(scene, root, look, true, layout.playerTower, layout.towerHealth, towerSoldier);
-  BuildTower(scene, root, look, false, layout.enemyTower, layout.towerHealth, towerSoldier);
+  BuildTower(scene, root, look, true, layout.playerTower, layout.towerHealth, &soldiers->player);
+  BuildTower(scene, root, look, false, layout.enemyTower, layout.towerHealth, &soldiers->enemy);
   scene.EndBuild();
   return root;
 }

@@ -105,6 +105,24 @@ TEST_F(SimCommandTest, AnIdlePlayerLosesStageOneOnTheFullTimeLine) {
   EXPECT_NEAR(screen - end, 2.0f, 0.02f);
 }
 
+TEST_F(SimCommandTest, TheBuyerSpendsItsMoneyThroughThePurchaseButtons) {
+  const std::string trace = (dir_.path() / "t.jsonl").string();
+  Result r = Sim({"--max-seconds", "25", "--trace", trace, "--json", "--player", "buyer"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::json line = nlohmann::json::parse(r.out);
+  int purchases = 0, spawnedByPurchase = 0;
+  for (const auto& e : Trace()) {
+    if (e["ev"] == "purchase") {
+      ++purchases;
+      EXPECT_GE(e["money"].get<int>(), 0);
+    }
+    if (e["ev"] == "spawn" && e["side"] == "player") ++spawnedByPurchase;
+  }
+  EXPECT_GE(purchases, 3);
+  EXPECT_GE(spawnedByPurchase, 3);
+  EXPECT_EQ(line["spawned"]["player"].get<int>(), spawnedByPurchase);
+}
+
 TEST_F(SimCommandTest, BadArgumentsExitWithTwo) {
   for (std::vector<std::string> args : {std::vector<std::string>{"--stage", "0"}, {"--battles", "x"}, {"--player", "robot"},
                                         {"--max-seconds", "-1"}, {"--frobnicate"}}) {
