@@ -9,6 +9,7 @@
 #include "app/ScreenshotCommand.h"
 #include "app/SimCommand.h"
 #include "app/StartupServices.h"
+#include "platform/audio/AudioOutput.h"
 #include "content/GameScenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/DataError.h"
@@ -43,6 +44,7 @@ int WindowCommand::Run(const std::string& dataDirOption, const SimCommand& sim) 
   }
   try {
     auto services = StartupServices::Start(dataDirOption);
+    platform::AudioOutput audio;  // the sound card, or silence with one message when none opens
     engine::SceneManager::ClearRegistry();
     content::RegisterGameScenes(content);
     if (!engine::SceneManager::IsRegistered(scene_)) {

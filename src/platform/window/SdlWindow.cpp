@@ -34,6 +34,7 @@ int PinDriver(dl_phdr_info* info, size_t, void*) {
 SdlWindow::SdlWindow(const WindowOptions& options) {
   // SDL complains on every start without it; a private directory of our own is enough.
   if (!std::getenv("XDG_RUNTIME_DIR")) setenv("XDG_RUNTIME_DIR", "/tmp", 0);
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // see the rumble haptics: kills need no handling
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(std::string("no display: ") + SDL_GetError());
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
