@@ -40,7 +40,7 @@ namespace {
 
 constexpr int kKinds = 5;
 // The mix of kinds the bot aims for, by soldier index: mostly riflemen, backed by the others.
-constexpr std::array<float, kKinds> kMix = {4.0f, 2.0f, 1.0f, 2.0f, 1.5f};
+constexpr std::array<float, kKinds> kMix = {8.0f, 1.0f, 1.0f, 1.0f, 1.0f};
 
 struct Soldiers {
   int player = 0, enemy = 0;
@@ -102,8 +102,10 @@ engine::GameObject* HitAt(Vector2 p) {
 }  // namespace
 
 void AutoPlayer::Reset(engine::Scene& scene) {
-  view_ = {};
   view_.scene = &scene;
+  view_.ui = scene.FindObjectOfType<game::InGameUI>();
+  view_.trenches = scene.FindObjectOfType<game::TrenchManager>();
+  view_.spawner = scene.FindObjectOfType<game::SpawnManager>();
   busyUntil_ = nextHold_ = 0;
   nextDecision_ = 0.0f;
   startTapped_ = false;
@@ -112,11 +114,10 @@ void AutoPlayer::Reset(engine::Scene& scene) {
 }
 
 void AutoPlayer::OnFrame(engine::Scene& scene, engine::InputScript& input) {
-  if (view_.scene != &scene) Reset(scene);
+  // A new battle (or a scene without one): start over. The handles read empty once their
+  // scene is gone, whatever address the next one gets.
+  if (view_.scene != &scene || !view_.ui) Reset(scene);
   frame_ = engine::Time::frameCount();
-  if (!view_.ui) view_.ui = scene.FindObjectOfType<game::InGameUI>();
-  if (!view_.trenches) view_.trenches = scene.FindObjectOfType<game::TrenchManager>();
-  if (!view_.spawner) view_.spawner = scene.FindObjectOfType<game::SpawnManager>();
   if (engine::Camera* cam = engine::Camera::main()) {
     prevCamera_ = lastCamera_;
     lastCamera_ = cam->transform().position();
@@ -150,10 +151,10 @@ bool AutoPlayer::Play(engine::InputScript& input) {
   const int money = game::SaveLoadManager::GetMoney();
   const Soldiers field = Field(view_.spawner);
   if (StrikeWorthIt()) {
-    for (int k = 0; k < static_cast<int>(ui.skillButtons.size()); ++k)
-      if (Buy(input, ui.skill_CardsUIToggle, k, false)) return true;
-    // Save up for the strike unless the line would be left empty.
-    if (field.player >= 3) return false;
+    // The strongest strike it has; saved up for unless the line would be left empty.
+    const int skill = WantedStrike();
+    if (skill >= 0 && Buy(input, ui.skill_CardsUIToggle, skill, false)) return true;
+    if (skill >= 0 && field.player >= 3) return false;
   }
   const int kind = WantedSoldier(money);
   return kind >= 0 && Buy(input, ui.soldier_CardsUIToggle, kind, true);
@@ -380,6 +381,16 @@ int AutoPlayer::WantedSoldier(int money) const {
   if (money >= price) return wanted;
   // Outnumbered: any soldier now beats the right one later.
   return field.player < field.enemy ? cheapest : -1;
+}
+
+int AutoPlayer::WantedStrike() const {
+  // Strikes that kill outright first, then poison, stun and the shield breaker.
+  const auto& buttons = view_.ui->skillButtons;
+  for (int k = 0; k < static_cast<int>(buttons.size()); ++k) {
+    const auto& rec = buttons[static_cast<size_t>(k)];
+    if (rec.button && !(rec.LockedCover && rec.LockedCover->activeSelf())) return k;
+  }
+  return -1;
 }
 
 bool AutoPlayer::StrikeWorthIt() const {

@@ -67,9 +67,9 @@ class AutoPlayer : public SimPlayer {
   // The pieces of the battle the bot looks at, found again for each scene.
   struct View {
     engine::Scene* scene = nullptr;
-    game::InGameUI* ui = nullptr;
-    game::TrenchManager* trenches = nullptr;
-    game::SpawnManager* spawner = nullptr;
+    engine::Ref<game::InGameUI> ui;
+    engine::Ref<game::TrenchManager> trenches;
+    engine::Ref<game::SpawnManager> spawner;
   };
 
   void Reset(engine::Scene& scene);
@@ -89,6 +89,7 @@ class AutoPlayer : public SimPlayer {
   std::optional<Target> Desired() const;
   std::optional<Target> Current() const;
   int WantedSoldier(int money) const;
+  int WantedStrike() const;
   bool StrikeWorthIt() const;
   bool TargetReached(const Target& target) const;
   engine::GameObject* TargetObject(const Target& target) const;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <optional>
 
 #include "app/SimCommand.h"
@@ -17,6 +19,8 @@
 #include "game/battlefield/TrenchesControl.h"
 #include "game/camera/ButtonController.h"
 #include "game/menu/LevelMap.h"
+#include "game/persistence/SaveLoadManager.h"
+#include "game/soldiers/SoldierBehaviour.h"
 #include "support/BattleFixture.h"
 
 namespace {
@@ -41,6 +45,8 @@ class AutoPlayerTest : public testing_support::BattleFixture {
   void SetUp() override {
     BattleFixture::SetUp();
     app::PrepareStoreForStage(content::LoadArmyCards(content::DefaultContentDir() + "/army_cards.json"), 1, false);
+  }
+  void Start() {
     ui_ = &LoadBattle(game::LevelMap::SceneOfStage(1));
     trenches_ = scene().FindObjectOfType<game::TrenchManager>();
     spawner_ = scene().FindObjectOfType<game::SpawnManager>();
@@ -92,6 +98,7 @@ class AutoPlayerTest : public testing_support::BattleFixture {
 };
 
 TEST_F(AutoPlayerTest, BuysSoldiersByClickingTheButtonsInTheOpenedDrawer) {
+  Start();
   ASSERT_TRUE(ui_->soldier_CardsUIToggle->gameObject().CompareTag("IgnoreUI") &&
               ui_->soldierButtons[0].button->gameObject().CompareTag("IgnoreUI"))
       << "the HUD must tag the drawer toggles and the purchase buttons \"IgnoreUI\": a press that reaches the "
@@ -113,6 +120,7 @@ TEST_F(AutoPlayerTest, BuysSoldiersByClickingTheButtonsInTheOpenedDrawer) {
 }
 
 TEST_F(AutoPlayerTest, SetsEveryTargetByHoldingItsTrenchOrTheTowerStill) {
+  Start();
   Target last = CurrentTarget();
   EXPECT_EQ(last.object, nullptr);
   int trenchTargets = 0;
@@ -140,6 +148,7 @@ TEST_F(AutoPlayerTest, SetsEveryTargetByHoldingItsTrenchOrTheTowerStill) {
 }
 
 TEST_F(AutoPlayerTest, WinsAStageOneBattle) {
+  Start();
   bool tookALine = false;
   while (ui_->levelResult == 0 && ui_->currentTime < 150.0f) {
     Frame();
@@ -149,6 +158,23 @@ TEST_F(AutoPlayerTest, WinsAStageOneBattle) {
   EXPECT_EQ(ui_->levelResult, 1) << "at " << ui_->currentTime;
   EXPECT_TRUE(tookALine);
   EXPECT_GE(spawner_->poseData(true).size(), 10u);
+}
+
+TEST_F(AutoPlayerTest, WithEveryKindUnlockedItBuysMostlyRiflemenBackedByTheOthers) {
+  for (int k = 0; k < 5; ++k) game::SaveLoadManager::SetCardUpgradedLevel(true, k, 1);
+  Start();
+  std::array<int, 5> bought{};
+  while (ui_->currentTime < 60.0f && ui_->levelResult == 0) {
+    const size_t before = spawner_->poseData(true).size();
+    Frame();
+    if (spawner_->poseData(true).size() == before) continue;
+    // The newcomer is the last soldier under the player's side.
+    engine::Transform* last = spawner_->PlayerSoldierParent->GetChild(spawner_->PlayerSoldierParent->childCount() - 1);
+    ASSERT_NE(last, nullptr);
+    ++bought[static_cast<size_t>(last->gameObject().GetComponent<game::SoldierBehaviour>()->soldierIndex)];
+  }
+  EXPECT_GE(std::count_if(bought.begin(), bought.end(), [](int n) { return n > 0; }), 3);
+  EXPECT_EQ(std::max_element(bought.begin(), bought.end()) - bought.begin(), 0);
 }
 
 }  // namespace
