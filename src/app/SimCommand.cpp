@@ -71,9 +71,12 @@ void PrepareStoreForStage(const content::ArmyCards& cards, int stage, bool keepT
   SaveLoadManager::SetLastPlayedLevel(game::LevelMap::SceneOfStage(stage));
 }
 
+void PrepareStoreForStage(int stage, bool keepTutorials) {
+  PrepareStoreForStage(content::LoadArmyCards(content::DefaultContentDir() + "/army_cards.json"), stage, keepTutorials);
+}
+
 BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber) {
-  PrepareStoreForStage(content::LoadArmyCards(content::DefaultContentDir() + "/army_cards.json"), options.stage,
-                       options.tutorial);
+  PrepareStoreForStage(options.stage, options.tutorial);
   BattleOutcome out;
   out.stage = options.stage;
   out.scene = game::LevelMap::SceneOfStage(options.stage);

@@ -54,6 +54,8 @@ BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber);
 
 // Prepares the store for a battle of `stage`, as a menu visit and the stage map would.
 void PrepareStoreForStage(const content::ArmyCards& cards, int stage, bool keepTutorials);
+// The same with the army cards of the game's content.
+void PrepareStoreForStage(int stage, bool keepTutorials);
 
 std::string FormatOutcome(const BattleOutcome& o, bool json);
 

@@ -30,7 +30,7 @@ void RegisterGameScenes(const std::string& dataDir) {
     layouts.push_back(std::make_shared<const BattlefieldLayout>(
         LoadBattlefieldLayout(dataDir + "/battlefields/" + std::to_string(i) + ".json")));
   engine::MaterialLibrary::Load(dataDir + "/materials.json");
-  for (const char* controller : {"soldier", "pop", "transition", "cards"})
+  for (const char* controller : {"soldier", "pop", "transition", "cards", "hand", "chest", "cardpanel", "tab"})
     engine::AnimatorController::Load(dataDir + "/animators/" + controller + ".json");
 
   engine::SceneManager::Register(0, "Startup", [](engine::Scene& scene) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/BattleConfig.h"
+#include "content/HandBuilder.h"
 #include "content/SceneAssets.h"
 #include "content/UiKit.h"
 #include "engine/anim/Animator.h"
@@ -13,7 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/LinearLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -24,6 +25,7 @@
 #include "game/battle/InGameUI.h"
 #include "game/battle/MoneyUIMovement.h"
 #include "game/battle/TransitionCircle.h"
+#include "game/battle/UIAnimTriggers.h"
 #include "game/tutorial/MenuTutorialOnGameplay.h"
 #include "game/tutorial/TutorialBehaviour.h"
 
@@ -362,6 +364,8 @@ void BuildResultPanels(Hud& h, SceneAssets& templates) {
   engine::Image& win = h.Shade("LevelCompletePanel");
   GameObject& w = win.gameObject();
   ui.levelCompletePanel = &w;
+  w.AddComponent<engine::Animator>().setController(h.Controller("chest"));
+  w.AddComponent<game::UIAnimTriggers>();
   h.kit.Label("Title", w, {{0.5f, 0.5f}, {0, 1700}, {2800, 500}}, h.config.Text("victory"), static_cast<int>(kHuge),
               palette::kGold);
   ui.happyEmojisHolder = &FacesHolder(h, w, "HappyFaces", "happy", palette::kGold);
@@ -481,6 +485,7 @@ InGameUI& BuildBattleHud(engine::Scene& scene, const BattleConfig& config, const
   circle.gameObject().AddComponent<engine::Animator>().setController(h.Controller("transition"));
   circle.gameObject().AddComponent<game::TransitionCircle>();
   ui.transitionCircleAnim = circle.gameObject().GetComponent<engine::Animator>();
+  BuildHand(root, dataDir);
   return ui;
 }
 

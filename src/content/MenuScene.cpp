@@ -1,7 +1,10 @@
 #include "content/MenuScene.h"
 
+#include "content/ArmyScreenBuilder.h"
 #include "content/AudioBuilder.h"
+#include "content/HandBuilder.h"
 #include "content/BattleConfig.h"
+#include "content/SceneAssets.h"
 #include "content/UiKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -13,15 +16,48 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LinearLayoutGroup.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/Text.h"
 #include "game/battle/TransitionCircle.h"
+#include "game/menu/BottomPanelController.h"
 #include "game/menu/LevelMap.h"
+#include "game/menu/MenuTutorialOnMenu.h"
 
 namespace content {
 
 using engine::GameObject;
 using engine::Vector2;
 using engine::Vector4;
+
+namespace {
+
+// A stage node: a path segment, then a holder whose first child is the stage toggle, whose
+// second child is the stage number.
+engine::Template StageNodeTemplate(const std::string& contentDir, const char* name, bool last) {
+  engine::Template t;
+  t.name = name;
+  const auto pop = engine::AnimatorController::Load(contentDir + "/animators/pop.json");
+  t.build = [pop, last](GameObject& node) {
+    UiKit kit(node.scene());
+    UiKit::Place(node, {{0.5f, 0.5f}, {0, 0}, {900, 450}});
+    kit.Panel("Path", node, {{0.5f, 0.5f}, {0, last ? -112.0f : 0.0f}, {90, last ? 225.0f : 450.0f}},
+              Vector4(0.85f, 0.80f, 0.62f, 1.0f), "");
+    GameObject& holder = kit.Empty("Holder", node, {{0.5f, 0.5f}, {0, 0}, {340, 340}});
+    engine::Image& disc = kit.Panel("StageToggle", holder, {{0.5f, 0.5f}, {0, 0}, {340, 340}}, palette::kBlue, "circle");
+    GameObject& toggle = disc.gameObject();
+    engine::Toggle& tg = toggle.AddComponent<engine::Toggle>();
+    tg.SetIsOnWithoutNotify(false);
+    toggle.AddComponent<engine::Animator>().setController(pop);
+    engine::Image& ring = kit.Panel("Ring", toggle, {{0.5f, 0.5f}, {0, 0}, {420, 420}}, Vector4(1, 1, 1, 0.35f), "circle");
+    ring.raycastTarget = false;
+    tg.graphic = &ring;  // the ring marks the selected stage
+    kit.Label("Number", toggle, {{0.5f, 0.5f}, {0, 0}, {340, 340}}, "1", 170);
+  };
+  return t;
+}
+
+}  // namespace
 
 void BuildMenuScene(engine::Scene& scene, const BattleConfig& config, const std::string& contentDir) {
   GameObject& cam = scene.CreateGameObject("Main Camera");
@@ -42,12 +78,50 @@ void BuildMenuScene(engine::Scene& scene, const BattleConfig& config, const std:
   UiKit kit(scene);
   kit.Label("Title", root, {{0.5f, 1.0f}, {0, -900}, {2800, 600}}, config.Text("title"), 480, palette::kGold);
   kit.Label("Subtitle", root, {{0.5f, 1.0f}, {0, -1400}, {2800, 250}}, config.Text("subtitle"), 150);
-  GameObject& node = kit.Panel("StageNode", root, {{0.5f, 0.5f}, {0, 200}, {1100, 1100}}, palette::kBlue, "circle").gameObject();
-  kit.Label("StageCaption", node, {{0.5f, 0.5f}, {0, 260}, {1000, 200}}, config.Text("stage"), 150);
-  map.stageText = &kit.Label("Stage", node, {{0.5f, 0.5f}, {0, -80}, {1000, 500}}, "1", 420);
-  engine::Button& play = kit.TextButton("Play", root, {{0.5f, 0.0f}, {0, 1300}, {1800, 450}}, config.Text("play"), 260,
+  // The road of stages: nodes in a column, the current stage kept in the middle.
+  GameObject& road = kit.Empty("Road", root, {{0.5f, 0.5f}, {0, -200}, {900, 450}});
+  road.AddComponent<engine::VerticalLayoutGroup>().spacing = 0.0f;
+  SceneAssets& assets = root.AddComponent<SceneAssets>();
+  map.firstLevel = &assets.Add(StageNodeTemplate(contentDir, "FirstStage", false));
+  map.levels = &assets.Add(StageNodeTemplate(contentDir, "Stage", false));
+  map.lastLevel = &assets.Add(StageNodeTemplate(contentDir, "LastStage", true));
+  map.levelParent = &road.transform();
+  map.PassedLevelSprite = {"circle", palette::kBlue};
+  map.NotPassedLevelSprite = {"circle", palette::kGrey};
+  // Everything above the road's top and below the play button is covered by the frame.
+  kit.Panel("TopFrame", root, {{0.5f, 1.0f}, {0, -750}, {3000, 1500}}, Vector4(0.16f, 0.22f, 0.18f, 1.0f), "");
+  kit.Label("Title", root, {{0.5f, 1.0f}, {0, -550}, {2800, 600}}, config.Text("title"), 480, palette::kGold);
+  kit.Label("Subtitle", root, {{0.5f, 1.0f}, {0, -1050}, {2800, 250}}, config.Text("subtitle"), 150);
+  kit.Panel("BottomFrame", root, {{0.5f, 0.0f}, {0, 1100}, {3000, 2200}}, Vector4(0.16f, 0.22f, 0.18f, 1.0f), "");
+  kit.Label("StageCaption", root, {{0.5f, 0.0f}, {0, 2000}, {1800, 200}}, config.Text("stage"), 150);
+  map.stageText = &kit.Label("Stage", root, {{0.5f, 0.0f}, {0, 1750}, {1800, 300}}, "1", 260, palette::kGold);
+  engine::Button& play = kit.TextButton("Play", root, {{0.5f, 0.0f}, {0, 1100}, {1800, 420}}, config.Text("play"), 260,
                                         palette::kGreen);
   play.onClick.AddListener([&map] { map.StartBattle(); });
+  // The bottom bar's tabs; the last one (the map) is selected at start.
+  GameObject& bar = kit.Panel("BottomBar", root, {{0.5f, 0.0f}, {0, 250}, {3000, 500}}, palette::kDark, "").gameObject();
+  const auto tabController = engine::AnimatorController::Load(contentDir + "/animators/tab.json");
+  auto tab = [&](const char* name, const std::string& label, float x) -> engine::Button& {
+    engine::Button& b = kit.TextButton(name, bar, {{0.5f, 0.5f}, {x, 0}, {1300, 380}}, label, 150, palette::kBlue);
+    b.gameObject().AddComponent<engine::Animator>().setController(tabController);
+    return b;
+  };
+  engine::Button& army = tab("ArmyTab", config.Text("army"), -700.0f);
+  engine::Button& mapTab = tab("MapTab", config.Text("map"), 700.0f);
+  game::BottomPanelController& tabs = bar.AddComponent<game::BottomPanelController>();
+  army.onClick.AddListener([&tabs] { tabs.AnimSet(0); });
+  GameObject& armyHolder = BuildArmyScreen(scene, root, config.cards, army, contentDir);
+  auto* menuTutorial = armyHolder.GetComponent<game::MenuTutorialOnMenu>();
+  GameObject* armyScreen = &armyHolder.transform().GetChild(0)->gameObject();
+  mapTab.onClick.AddListener([&tabs, armyScreen] {
+    tabs.AnimSet(1);
+    armyScreen->SetActive(false);
+  });
+  menuTutorial->menuButons = {&play};
+  engine::Image& arrow = kit.Panel("TutorialArrow", root, {{0.0f, 0.0f}, {0, 0}, {260, 260}}, palette::kGold, "pointer");
+  arrow.raycastTarget = false;
+  arrow.gameObject().SetActive(false);
+  menuTutorial->tutorialArrow = &arrow.gameObject();
 
   GameObject& circle = kit.Fill("TransitionCircle", root);
   engine::Image& img = circle.AddComponent<engine::Image>();
@@ -60,6 +134,7 @@ void BuildMenuScene(engine::Scene& scene, const BattleConfig& config, const std:
   anim.setController(engine::AnimatorController::Load(contentDir + "/animators/transition.json"));
   circle.AddComponent<game::TransitionCircle>();
   map.transitionCircleAnim = &anim;
+  BuildHand(root, contentDir);
 }
 
 }  // namespace content

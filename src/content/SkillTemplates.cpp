@@ -40,7 +40,7 @@ int Layer(const engine::JsonField& f) {
 }
 
 const engine::Material* MaterialOf(const engine::JsonField& f, const engine::MaterialLibrary& library) {
-  const engine::Material* m = library.Get(f.String());
+  const engine::Material* m = library.Find(f.String());
   if (!m) f.Fail("expected a material of materials.json");
   return m;
 }
@@ -103,13 +103,14 @@ SkillTemplates BuildSkillTemplates(engine::Scene&, const std::string& dataDir) {
   const int explosionLayer = Layer(layers["explosion"]);
 
   const engine::JsonField bombField = root["bomb"];
-  bombField.AllowOnly({"radius", "mass", "material"});
+  bombField.AllowOnly({"radius", "mass", "material", "groundHeight"});
   const float bombRadius = AtLeast(bombField["radius"], 0.0f, false);
   const float bombMass = AtLeast(bombField["mass"], 0.0f, false);
   const engine::Material* bombMaterial = MaterialOf(bombField["material"], *library);
+  const float groundHeight = bombField["groundHeight"].Number();
   auto bomb = std::make_shared<engine::Template>();
   bomb->name = "Bomb";
-  bomb->build = [bombRadius, bombMass, bombMaterial, library](engine::GameObject& go) {
+  bomb->build = [bombRadius, bombMass, bombMaterial, groundHeight, library](engine::GameObject& go) {
     (void)library;  // holds the material the mesh points at
     go.transform().setLocalScale(engine::Vector3(bombRadius * 2.0f));
     auto& body = go.AddComponent<engine::Rigidbody>();
@@ -117,7 +118,7 @@ SkillTemplates BuildSkillTemplates(engine::Scene&, const std::string& dataDir) {
     go.AddComponent<engine::SphereCollider>();  // radius 0.5 of the unit mesh, scaled with it
     go.AddComponent<engine::MeshRenderer>().mesh = engine::PrimitiveMesh::Sphere;
     go.GetComponent<engine::MeshRenderer>()->material = bombMaterial;
-    go.AddComponent<game::BombControl>();
+    go.AddComponent<game::BombControl>().groundHeight = groundHeight;
   };
 
   const engine::JsonField marker = root["marker"];

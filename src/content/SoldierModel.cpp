@@ -51,7 +51,7 @@ engine::MeshRenderer& Mesh(GameObject& go, PrimitiveMesh mesh, const engine::Mat
 
 enum class PartShape { Box, Capsule, Sphere };
 
-struct PartSpec {
+struct BodyPart {
   const char* name;
   PartShape shape;
   Vector3 at, size;  // size: box extents; capsule (radius, height, -); sphere (radius, -, -)
@@ -59,7 +59,7 @@ struct PartSpec {
 };
 
 // Index order fixed by the ragdoll: two boxes, eight capsules, then the head.
-constexpr PartSpec kParts[] = {
+constexpr BodyPart kParts[] = {
     {"Hips", PartShape::Box, {0, 0.95f, 0}, {0.42f, 0.25f, 0.24f}, false},
     {"Chest", PartShape::Box, {0, 1.35f, 0}, {0.48f, 0.5f, 0.28f}, false},
     {"UpperArmL", PartShape::Capsule, {-0.33f, 1.42f, 0}, {0.07f, 0.34f, 0}, false},
@@ -73,7 +73,7 @@ constexpr PartSpec kParts[] = {
     {"Head", PartShape::Sphere, {0, 1.82f, 0}, {0.17f, 0, 0}, true},
 };
 
-GameObject& RagdollPart(GameObject& model, const PartSpec& p, int layer, const engine::Material* m) {
+GameObject& RagdollPart(GameObject& model, const BodyPart& p, int layer, const engine::Material* m) {
   GameObject& go = Child(model, p.name, p.at);
   go.setLayer(layer);
   switch (p.shape) {
@@ -105,13 +105,13 @@ GameObject& RagdollPart(GameObject& model, const PartSpec& p, int layer, const e
   return go;
 }
 
-struct GunSpec {
+struct GunShape {
   PrimitiveMesh mesh;
   Vector3 scale, at;
   float muzzle;  // distance of the muzzle ahead of the grip
 };
 
-GunSpec GunFor(const std::string& gun) {
+GunShape GunFor(const std::string& gun) {
   if (gun == "shotgun") return {PrimitiveMesh::Cube, {0.1f, 0.12f, 0.6f}, {0.2f, 1.2f, 0.35f}, 0.35f};
   if (gun == "pistol") return {PrimitiveMesh::Cube, {0.07f, 0.12f, 0.25f}, {0.3f, 1.25f, 0.3f}, 0.18f};
   if (gun == "longrifle") return {PrimitiveMesh::Cylinder, {0.06f, 0.5f, 0.06f}, {0.2f, 1.3f, 0.45f}, 0.6f};
@@ -140,8 +140,8 @@ void KindSkin(GameObject& holder, const SoldierSettings::Kind& kind, const engin
   skin->SetActive(false);
 }
 
-engine::ParticleSystem& Effect(GameObject& parent, const char* name, Vector3 at, engine::Vector4 colour, bool loop,
-                               const engine::Material* m) {
+engine::ParticleSystem& Effect(GameObject& parent, const char* name, Vector3 at, engine::Vector4 colour,
+                               bool loop, const engine::Material* m) {
   GameObject& go = Child(parent, name, at);
   auto& p = go.AddComponent<engine::ParticleSystem>();
   p.loop = loop;
@@ -194,6 +194,8 @@ void BuildSoldierModel(GameObject& root, const SoldierModelParts& parts) {
 
   root.setTag("Soldier");
   root.setLayer(layer);
+  // First on the object: every scan looks it up on each soldier it meets.
+  root.AddComponent<game::SoldierBehaviour>();
   auto& rb = root.AddComponent<engine::Rigidbody>();
   rb.setIsKinematic(true);
   rb.setUseGravity(false);
@@ -211,7 +213,7 @@ void BuildSoldierModel(GameObject& root, const SoldierModelParts& parts) {
   auto& combat = root.AddComponent<game::SoldierCombat>();
   auto& ragdoll = root.AddComponent<game::SoldierRagdoll>();
   std::vector<engine::MeshRenderer*> limbs;
-  for (const PartSpec& p : kParts) {
+  for (const BodyPart& p : kParts) {
     GameObject& part = RagdollPart(model, p, s.ragdollLayer, p.skin ? skinColour : body);
     ragdoll.ragdollgo.push_back(&part);
     limbs.push_back(part.GetComponent<engine::MeshRenderer>());
@@ -232,7 +234,7 @@ void BuildSoldierModel(GameObject& root, const SoldierModelParts& parts) {
   gunBox.setEnabled(false);
   const engine::Material* metal = lib.Get(s.gun);
   for (size_t k = 0; k < s.kinds.size(); ++k) {
-    GunSpec g = GunFor(s.kinds[k].gun);
+    GunShape g = GunFor(s.kinds[k].gun);
     GameObject& gun = Child(guns, s.kinds[k].gun.c_str(), g.at);
     // Points on a scaled gun are placed in unscaled units.
     const Vector3 unscale = k == 0 ? Vector3(1.0f) : Vector3(1.0f) / g.scale;
@@ -245,14 +247,16 @@ void BuildSoldierModel(GameObject& root, const SoldierModelParts& parts) {
       Mesh(gun, g.mesh, metal);
     }
     if (s.kinds[k].gun == "flamer") {
-      auto& flame = Effect(gun, "Flame", Vector3(0, 0, g.muzzle + 0.4f) * unscale, {1.0f, 0.55f, 0.1f, 0.9f}, true, lib.Get(s.flame));
+      auto& flame = Effect(gun, "Flame", Vector3(0, 0, g.muzzle + 0.4f) * unscale, {1.0f, 0.55f, 0.1f, 0.9f},
+                           true, lib.Get(s.flame));
       flame.emissionRate = 60.0f;
       flame.startSpeed = 6.0f;
       flame.startLifetime = 0.35f;
       flame.shape = engine::ParticleShape::Cone;
       flame.gameObject().transform().setLocalScale(unscale);
       flame.gameObject().SetActive(false);
-      auto& pilot = Effect(gun, "Pilot", Vector3(0, 0, g.muzzle) * unscale, {1.0f, 0.7f, 0.2f, 0.9f}, true, lib.Get(s.flame));
+      auto& pilot = Effect(gun, "Pilot", Vector3(0, 0, g.muzzle) * unscale, {1.0f, 0.7f, 0.2f, 0.9f}, true,
+                           lib.Get(s.flame));
       pilot.emissionRate = 6.0f;
       pilot.startSpeed = 0.2f;
       pilot.gameObject().transform().setLocalScale(unscale);
@@ -290,8 +294,11 @@ void BuildSoldierModel(GameObject& root, const SoldierModelParts& parts) {
 
   auto& heads = root.AddComponent<game::SoldierHeadParticleController>();
   GameObject& headHolder = Child(root, "HeadEffects", {0, 2.15f, 0});
-  const engine::Vector4 colours[5] = {{0.5f, 0.85f, 0.2f, 0.9f}, {1.0f, 0.95f, 0.4f, 1.0f}, {0.6f, 0.6f, 0.65f, 1.0f},
-                                      {1.0f, 0.8f, 0.1f, 0.9f},  {0.4f, 0.6f, 1.0f, 0.8f}};
+  const engine::Vector4 colours[5] = {{0.5f, 0.85f, 0.2f, 0.9f},
+                                      {1.0f, 0.95f, 0.4f, 1.0f},
+                                      {0.6f, 0.6f, 0.65f, 1.0f},
+                                      {1.0f, 0.8f, 0.1f, 0.9f},
+                                      {0.4f, 0.6f, 1.0f, 0.8f}};
   const char* names[5] = {"Poison", "Stun", "ShieldBroke", "CommanderBuff", "TrenchShield"};
   for (int i = 0; i < 5; ++i) {
     auto& p = Effect(headHolder, names[i], {0, 0, 0}, colours[i], true, nullptr);
@@ -316,7 +323,6 @@ void BuildSoldierModel(GameObject& root, const SoldierModelParts& parts) {
   for (const auto& kind : s.kinds) attack.size.push_back(kind.range);
 
   root.AddComponent<game::SoldierAnimatorController>();
-  root.AddComponent<game::SoldierBehaviour>();
 }
 
 }  // namespace content

@@ -1,7 +1,5 @@
 #include "content/SoldierTemplates.h"
 
-#include <array>
-
 #include "content/BattlefieldLayout.h"
 #include "content/SkillTemplates.h"
 #include "content/SoldierModel.h"
@@ -10,53 +8,21 @@
 #include "engine/core/DataError.h"
 #include "engine/core/JsonField.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/render/AutoDestroyWhenDone.h"
 #include "engine/render/MaterialLibrary.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Slider.h"
 #include "game/battlefield/SpawnManager.h"
 #include "game/battlefield/SpawnerAnimatorController.h"
-#include "game/soldiers/AnimatorTriggers.h"
-#include "game/soldiers/SoldierAnimatorController.h"
-#include "game/soldiers/SoldierAttackControl.h"
-#include "game/soldiers/SoldierBehaviour.h"
-#include "game/soldiers/SoldierCombat.h"
-#include "game/soldiers/SoldierHeadParticleController.h"
-#include "game/soldiers/SoldierMovement.h"
-#include "game/soldiers/SoldierRagdoll.h"
-#include "game/soldiers/SoldierType.h"
 
 namespace content {
 namespace {
 
 using engine::GameObject;
 using engine::JsonField;
-using engine::PrimitiveMesh;
 using engine::Vector3;
 
 constexpr int kKinds = 5;
-
-float NotNegative(const JsonField& f) {
-  float v = f.Number();
-  if (!(v >= 0.0f)) f.Fail("expected a number of 0 or more");
-  return v;
-}
-
-float Positive(const JsonField& f) {
-  float v = f.Number();
-  if (!(v > 0.0f)) f.Fail("expected a number above 0");
-  return v;
-}
-
 int Layer(const JsonField& f) {
   int v = f.Integer();
   if (v < 0 || v > 31) f.Fail("expected a layer from 0 to 31");
@@ -87,7 +53,7 @@ SoldierSettings LoadSoldierSettings(const std::string& path) {
   const JsonField root(doc, path);
   root.AllowOnly({"speed", "jumpCurveTimes", "bodySize", "layers", "sides", "materials", "kinds"});
   SoldierSettings s;
-  s.speed = Positive(root["speed"]);
+  s.speed = root["speed"].PositiveNumber();
   s.jumpCurveTimes = root["jumpCurveTimes"].NumberList();
   if (s.jumpCurveTimes.size() != 3) root["jumpCurveTimes"].Fail("expected three key times");
   if (!(s.jumpCurveTimes[0] < s.jumpCurveTimes[1] && s.jumpCurveTimes[1] < s.jumpCurveTimes[2]))
@@ -112,7 +78,8 @@ SoldierSettings LoadSoldierSettings(const std::string& path) {
     side->skin = f["skin"].String();
   }
   const JsonField m = root["materials"];
-  m.AllowOnly({"dead", "poison", "hit", "gun", "healthFill", "healthBack", "muzzle", "spark", "blood", "flame"});
+  m.AllowOnly(
+      {"dead", "poison", "hit", "gun", "healthFill", "healthBack", "muzzle", "spark", "blood", "flame"});
   s.dead = m["dead"].String();
   s.poison = m["poison"].String();
   s.hit = m["hit"].String();
@@ -130,10 +97,10 @@ SoldierSettings LoadSoldierSettings(const std::string& path) {
     k.AllowOnly({"name", "damage", "defence", "health", "attack", "range", "skin", "skinShape", "gun"});
     SoldierSettings::Kind kind;
     kind.name = k["name"].String();
-    kind.damage = NotNegative(k["damage"]);
-    kind.defence = NotNegative(k["defence"]);
-    kind.health = Positive(k["health"]);
-    kind.attack = NotNegative(k["attack"]);
+    kind.damage = k["damage"].NonNegativeNumber();
+    kind.defence = k["defence"].NonNegativeNumber();
+    kind.health = k["health"].PositiveNumber();
+    kind.attack = k["attack"].NonNegativeNumber();
     kind.range = PositiveVec(k["range"]);
     kind.skin = k["skin"].String();
     kind.skinShape = OneOf(k["skinShape"], {"helmet", "vest", "cap", "hood", "tank"});
@@ -159,8 +126,9 @@ void ApplySoldierLayerRules(const SoldierSettings& s) {
 namespace content {
 namespace {
 
-std::shared_ptr<const engine::Template> Burst(const char* name, const engine::Material* m, engine::Vector4 colour,
-                                              int count, float speed, float size, float lifetime, float gravity) {
+std::shared_ptr<const engine::Template> Burst(const char* name, const engine::Material* m,
+                                              engine::Vector4 colour, int count, float speed, float size,
+                                              float lifetime, float gravity) {
   auto t = std::make_shared<engine::Template>();
   t->name = name;
   t->build = [=](GameObject& root) {
@@ -203,9 +171,12 @@ SoldierTemplates BuildSoldierTemplates(const std::string& dataDir) {
   parts.materials = engine::MaterialLibrary::Load(dataDir + "/materials.json");
   parts.animator = engine::AnimatorController::Load(dataDir + "/animators/soldier.json");
   const auto& lib = *parts.materials;
-  parts.muzzleFlash = Burst("MuzzleFlash", lib.Get(out.settings.muzzle), {1.0f, 0.85f, 0.4f, 1.0f}, 6, 2.5f, 0.08f, 0.12f, 0.0f);
-  parts.deathSparks = Burst("DeathSparks", lib.Get(out.settings.spark), {1.0f, 0.8f, 0.3f, 1.0f}, 14, 3.0f, 0.1f, 0.5f, 0.5f);
-  parts.blood = Burst("Blood", lib.Get(out.settings.blood), {0.55f, 0.05f, 0.05f, 1.0f}, 18, 2.0f, 0.09f, 0.7f, 1.0f);
+  parts.muzzleFlash = Burst("MuzzleFlash", lib.Get(out.settings.muzzle), {1.0f, 0.85f, 0.4f, 1.0f}, 6, 2.5f,
+                            0.08f, 0.12f, 0.0f);
+  parts.deathSparks =
+      Burst("DeathSparks", lib.Get(out.settings.spark), {1.0f, 0.8f, 0.3f, 1.0f}, 14, 3.0f, 0.1f, 0.5f, 0.5f);
+  parts.blood =
+      Burst("Blood", lib.Get(out.settings.blood), {0.55f, 0.05f, 0.05f, 1.0f}, 18, 2.0f, 0.09f, 0.7f, 1.0f);
   parts.player = true;
   out.player = SideTemplate(parts);
   parts.player = false;
@@ -221,7 +192,8 @@ GameObject& BuildSpawner(engine::Scene& scene, const BattlefieldLayout& layout, 
   GameObject& root = scene.CreateGameObject("SpawnManager");
   auto& spawner = root.AddComponent<game::SpawnManager>();
   root.AddComponent<game::SpawnerAnimatorController>();
-  for (auto [name, at] : {std::pair{"PlayerBase", layout.playerBase}, std::pair{"EnemyBase", layout.enemyBase}}) {
+  for (auto [name, at] :
+       {std::pair{"PlayerBase", layout.playerBase}, std::pair{"EnemyBase", layout.enemyBase}}) {
     GameObject& base = scene.CreateGameObject(name, &root.transform());
     base.transform().setPosition(at);
     base.AddComponent<engine::Animator>().setController(gate);

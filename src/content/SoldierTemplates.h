@@ -29,7 +29,8 @@ struct SoldierSettings {
   float speed = 4.0f;
   std::vector<float> jumpCurveTimes{0.0f, 0.5f, 1.0f};
   engine::Vector3 bodySize{0.6f, 1.8f, 0.6f};
-  int playerLayer = 8, enemyLayer = 9, playerTowerLayer = 10, enemyTowerLayer = 9, ragdollLayer = 14, groundLayer = 12;
+  int playerLayer = 8, enemyLayer = 9, playerTowerLayer = 10, enemyTowerLayer = 9, ragdollLayer = 14,
+      groundLayer = 12;
   Side player, enemy;
   std::string dead, poison, hit, gun, healthFill, healthBack, muzzle, spark, blood, flame;
   std::vector<Kind> kinds;  // by soldier index, five
@@ -53,6 +54,7 @@ void ApplySoldierLayerRules(const SoldierSettings& settings);
 
 // The spawner with both bases (gates at the layout's base points), the soldier parents
 // of both sides, the soldier templates and the skill templates.
-engine::GameObject& BuildSpawner(engine::Scene& scene, const BattlefieldLayout& layout, const std::string& dataDir);
+engine::GameObject& BuildSpawner(engine::Scene& scene, const BattlefieldLayout& layout,
+                                 const std::string& dataDir);
 
 }  // namespace content

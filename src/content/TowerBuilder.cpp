@@ -1,5 +1,6 @@
 #include "content/TowerBuilder.h"
 
+#include "content/SoldierTemplates.h"
 #include "content/TrenchBuilder.h"
 #include "engine/core/JsonField.h"
 #include "engine/core/Ref.h"
@@ -40,30 +41,24 @@ struct TowerLook {
   Effect decal{}, dirt{}, explosion{};
 };
 
-float Positive(const engine::JsonField& f) {
-  float v = f.Number();
-  if (!(v > 0.0f)) f.Fail("must be greater than 0");
-  return v;
-}
-
-int AtLeastOne(const engine::JsonField& f) {
-  int v = f.Integer();
-  if (v < 1) f.Fail("must be at least 1");
-  return v;
-}
-
 HoldCanvasLook Bar(const engine::JsonField& c) {
   c.AllowOnly({"height", "width", "barHeight", "scale", "back", "fill"});
-  return {c["height"].Number(), Positive(c["width"]), Positive(c["barHeight"]), Positive(c["scale"]),
-          c["back"].Colour(), c["fill"].Colour()};
+  return {c["height"].Number(),        c["width"].PositiveNumber(), c["barHeight"].PositiveNumber(),
+          c["scale"].PositiveNumber(), c["back"].Colour(),          c["fill"].Colour()};
 }
 
 Effect LoadEffect(const engine::JsonField& e) {
   e.AllowOnly({"duration", "lifetime", "speed", "size", "color", "burst", "gravity", "radius"});
   int burst = e["burst"].Integer();
   if (burst < 0) e["burst"].Fail("must not be negative");
-  return {Positive(e["duration"]), Positive(e["lifetime"]), e["speed"].Number(), Positive(e["size"]),
-          e["color"].Colour(), burst, e["gravity"].Number(), e["radius"].Number()};
+  return {e["duration"].PositiveNumber(),
+          e["lifetime"].PositiveNumber(),
+          e["speed"].Number(),
+          e["size"].PositiveNumber(),
+          e["color"].Colour(),
+          burst,
+          e["gravity"].Number(),
+          e["radius"].Number()};
 }
 
 TowerLook LoadLook(const std::string& dataDir) {
@@ -81,7 +76,8 @@ TowerLook LoadLook(const std::string& dataDir) {
   engine::JsonField body = root["body"];
   body.AllowOnly({"size"});
   look.size = body["size"].Vec3();
-  if (!(look.size.x > 0 && look.size.y > 0 && look.size.z > 0)) body["size"].Fail("must be positive on every axis");
+  if (!(look.size.x > 0 && look.size.y > 0 && look.size.z > 0))
+    body["size"].Fail("must be positive on every axis");
   engine::JsonField m = root["materials"];
   m.AllowOnly({"player", "enemy", "flash"});
   look.player = material(m["player"]);
@@ -91,14 +87,15 @@ TowerLook LoadLook(const std::string& dataDir) {
   look.hold = Bar(root["holdCanvas"]);
   engine::JsonField f = root["flag"];
   f.AllowOnly({"height", "material", "pole"});
-  look.flag = {Positive(f["height"]), material(f["material"]), material(f["pole"])};
+  look.flag = {f["height"].PositiveNumber(), material(f["material"]), material(f["pole"])};
   engine::JsonField p = root["pieces"];
   p.AllowOnly({"columns", "rows", "layers", "mass"});
-  look.columns = AtLeastOne(p["columns"]);
-  look.rows = AtLeastOne(p["rows"]);
-  look.layers = AtLeastOne(p["layers"]);
-  if (look.columns * look.rows * look.layers < 20) p.Fail("must make at least 20 pieces (columns x rows x layers)");
-  look.pieceMass = Positive(p["mass"]);
+  look.columns = p["columns"].IntegerAtLeast(1);
+  look.rows = p["rows"].IntegerAtLeast(1);
+  look.layers = p["layers"].IntegerAtLeast(1);
+  if (look.columns * look.rows * look.layers < 20)
+    p.Fail("must make at least 20 pieces (columns x rows x layers)");
+  look.pieceMass = p["mass"].PositiveNumber();
   engine::JsonField e = root["effects"];
   e.AllowOnly({"decal", "dirt", "explosion"});
   look.decal = LoadEffect(e["decal"]);
@@ -137,7 +134,8 @@ void Unscale(engine::GameObject& child, engine::Vector3 parentScale) {
 }
 
 engine::GameObject& BuildPieces(engine::Scene& scene, engine::GameObject& parent, const TowerLook& look,
-                                const engine::Material* material, engine::Vector3 base, const std::string& name) {
+                                const engine::Material* material, engine::Vector3 base,
+                                const std::string& name) {
   engine::GameObject& pieces = scene.CreateGameObject(name, &parent.transform());
   pieces.transform().setLocalPosition(base);
   float visible = look.size.y * 0.5f;  // the body's lower half is below the ground
@@ -196,8 +194,8 @@ void BuildTower(engine::Scene& scene, engine::GameObject& root, const TowerLook&
 
   if (towerSoldier) {
     engine::Vector3 top = position + engine::Vector3(0.0f, look.size.y * 0.5f, 0.0f);
-    engine::GameObject& soldier = scene.Instantiate(*towerSoldier, top, towerSoldier->rotation, &root.transform());
-    soldier.setLayer(side ? 8 : 9);
+    engine::GameObject& soldier =
+        scene.Instantiate(*towerSoldier, top, towerSoldier->rotation, &root.transform());
     tower.towerSoldier = soldier.GetComponent<game::SoldierBehaviour>();
   }
 
@@ -208,13 +206,18 @@ void BuildTower(engine::Scene& scene, engine::GameObject& root, const TowerLook&
 
 }  // namespace
 
-engine::GameObject& BuildTowers(engine::Scene& scene, const BattlefieldLayout& layout, const std::string& dataDir,
-                                const engine::Template* towerSoldier) {
+engine::GameObject& BuildTowers(engine::Scene& scene, const BattlefieldLayout& layout,
+                                const std::string& dataDir, const SoldierTemplates* soldiers) {
   TowerLook look = LoadLook(dataDir);
+  SoldierTemplates own;
+  if (!soldiers) {
+    own = BuildSoldierTemplates(dataDir);
+    soldiers = &own;
+  }
   scene.BeginBuild();
   engine::GameObject& root = scene.CreateGameObject("Towers");
-  BuildTower(scene, root, look, true, layout.playerTower, layout.towerHealth, towerSoldier);
-  BuildTower(scene, root, look, false, layout.enemyTower, layout.towerHealth, towerSoldier);
+  BuildTower(scene, root, look, true, layout.playerTower, layout.towerHealth, &soldiers->player);
+  BuildTower(scene, root, look, false, layout.enemyTower, layout.towerHealth, &soldiers->enemy);
   scene.EndBuild();
   return root;
 }

@@ -85,12 +85,8 @@ void InGameUI::Update() {
 }
 
 bool InGameUI::OnMessage(std::string_view name) {
-  if (name == "ClosePausePanel")
-    ClosePausePanel();
-  else if (name == "ChestCloseTrigger")
-    ChestCloseTrigger();
-  else
-    return false;
+  if (name != "ClosePausePanel") return false;
+  ClosePausePanel();
   return true;
 }
 
@@ -291,10 +287,10 @@ engine::Routine InGameUI::LevelComplete() {
   Show(confettiRain, true);
   Show(levelCompletePanel, true);
   engine::Trace::Emit("result_screen", {{"result", "victory"}});
-  // The victory screen opens with the payout: prize count-up, completion, then the chest cards.
+  // The victory screen opens with the payout: prize count-up and completion; its chest
+  // animation's end brings the cards.
   StartCoroutine(GeneratePrizeMoney());
   StartCoroutine(HandlePercentage(1.0f));
-  Invoke("ChestCloseTrigger", 1.5f);
 }
 
 engine::Routine InGameUI::LevelFail() {

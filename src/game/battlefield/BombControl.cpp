@@ -6,6 +6,10 @@
 
 namespace game {
 
+void BombControl::FixedUpdate() {
+  if (transform().position().y <= groundHeight) Impact();
+}
+
 void BombControl::OnCollisionEnter(const engine::Collision&) { Impact(); }
 void BombControl::OnCollisionStay(const engine::Collision&) { Impact(); }
 void BombControl::OnCollisionExit(const engine::Collision&) { Impact(); }

@@ -7,9 +7,14 @@ namespace game {
 class BombBehaviour;
 
 // A falling bomb: its first contact of any kind explodes it for the skill that dropped it.
+// The battlefield's ground is drawn, not solid, so reaching the ground's height counts as a
+// contact too; without it a bomb that hits nothing else would fall for ever.
 class BombControl : public engine::Component {
  public:
   engine::Ref<BombBehaviour> bomb_Behaviour;
+  float groundHeight = 0.0f;
+
+  void FixedUpdate() override;
 
   void OnCollisionEnter(const engine::Collision& collision) override;
   void OnCollisionStay(const engine::Collision& collision) override;

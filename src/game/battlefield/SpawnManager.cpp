@@ -33,27 +33,30 @@ void SpawnManager::Start() {
 SoldierBehaviour* SpawnManager::SpawnSoldier(int SoldierIndex, bool side) {
   const engine::Template& t = side ? SoldierTemplate : EnemySoldierTemplate;
   size_t base = side ? 0 : 1;
-  engine::Vector3 at = base < Bases.size() && Bases[base] ? Bases[base]->transform().position() : engine::Vec3::zero;
-  engine::GameObject& go = scene().Instantiate(t, at, t.rotation, side ? PlayerSoldierParent : EnemySoldierParent);
+  engine::Vector3 at =
+      base < Bases.size() && Bases[base] ? Bases[base]->transform().position() : engine::Vec3::zero;
+  engine::GameObject& go =
+      scene().Instantiate(t, at, t.rotation, side ? PlayerSoldierParent : EnemySoldierParent);
   SetFirstPose(side);
   auto* soldier = go.GetComponent<SoldierBehaviour>();
   if (soldier) soldier->CreateSoldier(SoldierIndex, side, firstPoseX, firstDirection);
   if (base < BasesAnim.size() && BasesAnim[base]) BasesAnim[base]->SetTrigger("Open");
   if (engine::Trace::Enabled())
-    engine::Trace::Emit("spawn", {{"side", side ? "player" : "enemy"}, {"kind", SoldierIndex}, {"x", firstPoseX}});
+    engine::Trace::Emit("spawn",
+                        {{"side", side ? "player" : "enemy"}, {"kind", SoldierIndex}, {"x", firstPoseX}});
   return soldier;
 }
 
 void SpawnManager::SetFirstPose(bool side) {
   DataControl(side);
-  float x = firstPoseX;
-  if (x == 0.0f) {
-    firstDirection = engine::Vector3(0, 0, 1);
-    return;
-  }
+  firstDirection = DirectionFor(firstPoseX, side);
+}
+
+engine::Vector3 SpawnManager::DirectionFor(float x, bool side) {
+  if (x == 0.0f) return engine::Vector3(0, 0, 1);
   bool right = x > 0.0f;
   if (!side) right = !right;  // the enemy runs the other way, so its sideways sign flips
-  firstDirection = engine::Vector3(right ? 1.0f : -1.0f, 0.0f, 1.0f);
+  return engine::Vector3(right ? 1.0f : -1.0f, 0.0f, 1.0f);
 }
 
 float SpawnManager::DrawLane() { return static_cast<float>(engine::Random::Range(-60, 60)) / 10.0f; }

@@ -39,6 +39,8 @@ class SpawnManager : public engine::Behaviour {
   void KillAllSoldiers(bool side);
   void WinnerSoldiers(bool side);
   void SetFirstPose(bool side);
+  // The first-move direction for a lane: diagonal towards it, straight on for lane 0.
+  static engine::Vector3 DirectionFor(float laneX, bool side);
   void DataControl(bool side);
 
   // Read by tests and the battle trace.

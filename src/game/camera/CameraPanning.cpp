@@ -43,7 +43,6 @@ engine::Routine CameraPanning::CamAnim() {
     engine::Vector3 p = transform().position();
     if (engine::Distance(p, firstPose) < kFlyInArrival) {
       transform().setPosition(firstPose);
-      flyIn_ = {};
       AnimEvent();
       co_return;
     }
@@ -78,9 +77,15 @@ bool CameraPanning::IsPanning() const {
 bool CameraPanning::IsMouseOverUIWithIgnores() const { return UIHitFilter::IsMouseOverUIWithIgnores(); }
 
 void CameraPanning::Update() {
-  if (engine::Input::GetMouseButtonDown(0) && SwerveActivate) Press();
-  if (engine::Input::GetMouseButton(0) && !IsMouseOverUIWithIgnores() && SwerveActivate) Hold();
-  if (engine::Input::GetMouseButtonUp(0)) isPanning = false;
+  if (engine::Input::GetMouseButtonDown(0)) {
+    pressCounts_ = SwerveActivate;
+    if (SwerveActivate) Press();
+  }
+  if (engine::Input::GetMouseButton(0) && pressCounts_ && !IsMouseOverUIWithIgnores() && SwerveActivate) Hold();
+  if (engine::Input::GetMouseButtonUp(0)) {
+    isPanning = false;
+    pressCounts_ = false;
+  }
 }
 
 void CameraPanning::Press() {

@@ -61,7 +61,7 @@ class CameraPanning : public engine::Behaviour {
   bool IsPanning() const;
   bool IsMouseOverUIWithIgnores() const;
 
-  bool flyingIn() const { return static_cast<bool>(flyIn_); }
+  bool flyingIn() const { return IsRunning(flyIn_); }
 
  private:
   engine::Routine CamAnim();
@@ -70,6 +70,9 @@ class CameraPanning : public engine::Behaviour {
   void CloseCardPanels();
 
   engine::Coroutine flyIn_;
+  // Whether the held press began with panning enabled: one that began during the fly-in has
+  // no grab point of its own and would jerk the view the moment the fly-in ends.
+  bool pressCounts_ = false;
 };
 
 }  // namespace game

@@ -7,7 +7,8 @@ namespace game {
 
 void SoldierAnimatorController::GetComponents() {
   // The state machine sits on the model, the root's first child.
-  if (engine::Transform* model = transform().GetChild(0)) anim = model->gameObject().GetComponent<engine::Animator>();
+  if (engine::Transform* model = transform().GetChild(0))
+    anim = model->gameObject().GetComponent<engine::Animator>();
 }
 
 void SoldierAnimatorController::AnimBool(std::string_view Value1, bool Value2) {
@@ -22,10 +23,14 @@ void SoldierAnimatorController::AnimTrigger(std::string_view Value1) {
 
 int SoldierAnimatorController::GunIndexFor(int soldierIndex) {
   switch (soldierIndex) {
-    case 1: return 1;
-    case 3: return 1;
-    case 4: return 2;
-    default: return 0;
+    case 1:
+      return 1;
+    case 3:
+      return 1;
+    case 4:
+      return 2;
+    default:
+      return 0;
   }
 }
 

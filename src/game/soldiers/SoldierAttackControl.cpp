@@ -1,9 +1,12 @@
 #include "game/soldiers/SoldierAttackControl.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Geometry.h"
 #include "engine/physics/Physics.h"
 #include "game/battlefield/TowerBehaviour.h"
+#include "game/soldiers/CommanderRegistry.h"
 #include "game/soldiers/SoldierBehaviour.h"
 #include "game/soldiers/SoldierType.h"
 
@@ -32,20 +35,27 @@ void SoldierAttackControl::Update() {
   CheckCommander();
 }
 
+engine::Vector3 SoldierAttackControl::HalfExtents() const {
+  return soldierIndex >= 0 && soldierIndex < static_cast<int>(size.size())
+             ? size[static_cast<size_t>(soldierIndex)] * 0.5f
+             : engine::Vector3(0.0f);
+}
+
 int SoldierAttackControl::Query(int layerMask) {
-  engine::Vector3 extents = soldierIndex >= 0 && soldierIndex < static_cast<int>(size.size())
-                                ? size[static_cast<size_t>(soldierIndex)]
-                                : engine::Vector3(0.0f);
   engine::Transform& t = transform();
-  return engine::Physics::OverlapBox(t.position(), extents * 0.5f, t.rotation(), layerMask, hits_);
+  return engine::Physics::OverlapBox(t.position(), HalfExtents(), t.rotation(), layerMask, hits_);
 }
 
 void SoldierAttackControl::CheckRange() {
-  if (Query(EnemyLayer) == 0) {
-    if (onAttack) AttackFinished();
+  if (onAttack) {
+    // While attacking only an empty box matters: the first shape found settles it.
+    engine::Transform& t = transform();
+    bool any = engine::Physics::OverlapBoxAny(t.position(), HalfExtents(), t.rotation(), EnemyLayer,
+                                              [](engine::Collider&) { return true; });
+    if (!any) AttackFinished();
     return;
   }
-  if (onAttack) return;
+  if (Query(EnemyLayer) == 0) return;
   for (engine::Collider* c : hits_) {
     if (SoldierBehaviour* enemy = LivingSoldier(c)) {
       StopCoroutine(currentAttack);
@@ -83,26 +93,54 @@ SoldierBehaviour* SoldierAttackControl::CheckRangeAgain() {
   return nullptr;
 }
 
-void SoldierAttackControl::CheckCommander() {
-  if (Query(AlianceLayer) == 0) return;
-  auto isCommander = [](engine::Collider* c) {
-    SoldierBehaviour* s = LivingSoldier(c);
-    if (!s) return false;
-    auto* type = c->gameObject().GetComponent<SoldierType>();
-    return type && type->soldierIndex == 2;
-  };
-  if (haveCommander) {
-    for (engine::Collider* c : hits_)
-      if (isCommander(c)) return;
-    haveCommander = false;
-    if (AddedBuff) AddRemoveTrenchBuff(false);
-    return;
+bool SoldierAttackControl::IsLivingCommander(engine::Collider& c) {
+  // Cheapest tests first: most allies in the box are not commanders.
+  engine::GameObject& go = c.gameObject();
+  auto* s = go.GetComponent<SoldierBehaviour>();
+  if (!s || s->isDead) return false;
+  const SoldierType* type = s->soldier_Type ? s->soldier_Type : go.GetComponent<SoldierType>();
+  return type && type->soldierIndex == 2 && go.CompareTag("Soldier");
+}
+
+bool SoldierAttackControl::CommanderInBox(bool& any) {
+  engine::Transform& t = transform();
+  CommanderRegistry& registry = scene().System<CommanderRegistry>();
+  int living = registry.LivingCount(AlianceLayer, CommanderRegistry::kListLimit);
+  if (living == 0) return false;
+  if (living <= CommanderRegistry::kListLimit) {
+    bool found = registry.AnyInBox(engine::OrientedBox::From(t.position(), HalfExtents(), t.rotation()), AlianceLayer);
+    any = any || found;
+    return found;
   }
-  for (engine::Collider* c : hits_) {
-    if (!isCommander(c)) continue;
+  // Commanders everywhere: the box's own contents are the shorter list. The visit stops
+  // at the first commander.
+  return engine::Physics::OverlapBoxAny(t.position(), HalfExtents(), t.rotation(), AlianceLayer,
+                                        [&any](engine::Collider& c) {
+                                          any = true;
+                                          return IsLivingCommander(c);
+                                        });
+}
+
+void SoldierAttackControl::CheckCommander() {
+  // The rule needs only whether the box holds a living commander and, when one was there
+  // before, whether it still holds anything at all.
+  bool any = false;
+  bool commander = CommanderInBox(any);
+  if (!haveCommander) {
+    if (!commander) return;
     haveCommander = true;
     if (!AddedBuff) AddRemoveTrenchBuff(true);
+    return;
   }
+  if (commander) return;
+  if (!any) {
+    engine::Transform& t = transform();
+    any = engine::Physics::OverlapBoxAny(t.position(), HalfExtents(), t.rotation(), AlianceLayer,
+                                         [](engine::Collider&) { return true; });
+  }
+  if (!any) return;  // an empty box changes nothing
+  haveCommander = false;
+  if (AddedBuff) AddRemoveTrenchBuff(false);
 }
 
 void SoldierAttackControl::AttackFinished() {
@@ -117,7 +155,8 @@ void SoldierAttackControl::AddRemoveTrenchBuff(bool Control) {
     soldier_Behaviour->CommanderBuff(true);
     AddedBuff = true;
   } else {
-    soldier_Behaviour->RemoveBuff(static_cast<float>(-trenchBuffDamage), static_cast<float>(-trenchBuffDefence));
+    soldier_Behaviour->RemoveBuff(static_cast<float>(-trenchBuffDamage),
+                                  static_cast<float>(-trenchBuffDefence));
     soldier_Behaviour->CommanderBuff(false);
     AddedBuff = false;
   }

@@ -44,7 +44,12 @@ class SoldierAttackControl : public engine::Behaviour {
   engine::Routine DelayedAttack(engine::Ref<SoldierBehaviour> Enemy);
 
  private:
+  engine::Vector3 HalfExtents() const;
   int Query(int layerMask);
+  static bool IsLivingCommander(engine::Collider& c);
+  // Whether a living commander of the own side is in the range box; sets `any` when the
+  // box is known to hold something.
+  bool CommanderInBox(bool& any);
   void TowerFound(engine::Collider* c);
   std::vector<engine::Collider*> hits_;
 };

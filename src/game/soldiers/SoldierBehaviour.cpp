@@ -1,10 +1,13 @@
 #include "game/soldiers/SoldierBehaviour.h"
 
+#include "game/audio/AudioManager.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Trace.h"
 #include "game/battlefield/TowerBehaviour.h"
+#include "game/soldiers/CommanderRegistry.h"
 #include "game/soldiers/SoldierAnimatorController.h"
 #include "game/soldiers/SoldierAttackControl.h"
 #include "game/soldiers/SoldierCombat.h"
@@ -47,6 +50,7 @@ void SoldierBehaviour::CreateSoldier(int Index, bool side, float poseX, engine::
   if (soldier_AttackControl) soldier_AttackControl->soldierIndex = Index;
   soldier_Side = side;
   soldierIndex = Index;
+  if (Index == 2) scene().System<CommanderRegistry>().Add(this);
 }
 
 void SoldierBehaviour::CreateTowerSoldier() {
@@ -62,6 +66,7 @@ void SoldierBehaviour::CreateTowerSoldier() {
   if (soldier_AttackControl) soldier_AttackControl->soldierIndex = index;
   if (soldier_Movement) soldier_Movement->SetSide();
   soldierIndex = index;
+  if (index == 2) scene().System<CommanderRegistry>().Add(this);
 }
 
 void SoldierBehaviour::StartGame() {
@@ -95,11 +100,20 @@ void SoldierBehaviour::Defence(float /*AttackPower*/, float AttackValue) {
 void SoldierBehaviour::BombEffect(int BombIndex, float bombDamage) {
   switch (BombIndex) {
     case 0:
-    case 1: Dead(); break;
-    case 2: Poisoned(bombDamage); break;
-    case 3: Stun(true, bombDamage); break;
-    case 4: ShieldBroke(bombDamage); break;
-    default: break;
+    case 1:
+      Dead();
+      break;
+    case 2:
+      Poisoned(bombDamage);
+      break;
+    case 3:
+      Stun(true, bombDamage);
+      break;
+    case 4:
+      ShieldBroke(bombDamage);
+      break;
+    default:
+      break;
   }
 }
 
@@ -171,6 +185,7 @@ void SoldierBehaviour::Dead() {
   if (soldier_HeadParticle) soldier_HeadParticle->AllClose();
   if (soldierIndex == 4 && soldier_Combat) soldier_Combat->FlamethrowerEffectSet(false);
   CloseScripts();
+  if (auto* audio = scene().FindObjectOfType<AudioManager>()) audio->PlayIfIdle("death");
   if (engine::Trace::Enabled())
     engine::Trace::Emit("death", {{"side", soldier_Side ? "player" : "enemy"}, {"kind", soldierIndex}});
   scene().Destroy(gameObject(), 2.0f);
@@ -205,9 +220,6 @@ void SoldierBehaviour::HitEffect() {
   if (soldier_Type) soldier_Type->HitEffect();
 }
 
-}  // namespace game
-
-namespace game {
 
 void SoldierBehaviour::Attack(float AttackPower, float AttackValue) {
   if (enemy_Behaviour && !enemy_Behaviour->isDead) {
@@ -225,18 +237,16 @@ void SoldierBehaviour::Attack(float AttackPower, float AttackValue) {
 }
 
 void SoldierBehaviour::ShootTower() {
-  TowerBehaviour* tower = tower_Behaviour.get();
-  int damage = soldier_Combat ? soldier_Combat->GetDamege() : 0;
-  tower->TakeDamage(damage);
-  if (engine::Trace::Enabled())
-    engine::Trace::Emit("tower_hit", {{"side", soldier_Side ? "player" : "enemy"}, {"kind", soldierIndex}, {"damage", damage}});
+  // The tower reports the hit in the battle trace itself.
+  tower_Behaviour->TakeDamage(soldier_Combat ? soldier_Combat->GetDamege() : 0);
 }
 
 void SoldierBehaviour::AttackTowerTrigger(TowerBehaviour* enemyTower) {
   tower_Behaviour = enemyTower;
   if (soldier_Movement) soldier_Movement->StopMovement();
   if (soldier_AnimatorController) soldier_AnimatorController->AnimBool("Attack", true);
-  if (soldier_Movement && enemyTower) soldier_Movement->AttackDirection(0, true, enemyTower->transform().position());
+  if (soldier_Movement && enemyTower)
+    soldier_Movement->AttackDirection(0, true, enemyTower->transform().position());
   if (soldierIndex == 4 && soldier_Combat) soldier_Combat->FlamethrowerEffectSet(true);
 }
 

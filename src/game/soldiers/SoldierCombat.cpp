@@ -62,7 +62,8 @@ void SoldierCombat::SetHealthBar() {
 
 void SoldierCombat::GunEffect(engine::GameObject* GunParticlePose) {
   if (!GunParticle || !GunParticlePose) return;
-  scene().Instantiate(*GunParticle, GunParticlePose->transform().position(), GunParticlePose->transform().rotation());
+  scene().Instantiate(*GunParticle, GunParticlePose->transform().position(),
+                      GunParticlePose->transform().rotation());
 }
 
 void SoldierCombat::FlamethrowerEffectSet(bool Open) {
@@ -75,8 +76,8 @@ void SoldierCombat::Dead() {
 }
 
 void SoldierCombat::ShakeOnDeath() {
-  // The scene has one shake component, on the camera rig; a scene without a camera has none.
-  if (auto* shake = scene().FindObjectOfType<CameraShake>()) shake->ShakeCamera(1.2f, 0.2f);
+  // The scene's one shake component, on the camera rig; a scene without a camera has none.
+  if (CameraShake* shake = CameraShake::Instance()) shake->ShakeCamera(1.2f, 0.2f);
 }
 
 }  // namespace game

@@ -57,7 +57,8 @@ void SoldierMovement::Update() {
 
 void SoldierMovement::SoldierFirstMove() {
   engine::Transform& t = transform();
-  engine::Vector3 p = t.position() + firstDirection * (speed * static_cast<float>(direction) * engine::Time::deltaTime());
+  engine::Vector3 p =
+      t.position() + firstDirection * (speed * static_cast<float>(direction) * engine::Time::deltaTime());
   if (std::fabs(p.x - firstPoseX) < 0.3f) {
     p.x = firstPoseX;
     SetStickmanRot(engine::Vec3::forward);
@@ -78,7 +79,8 @@ void SoldierMovement::SoldierFirstMove() {
 
 void SoldierMovement::SoldierMove() {
   engine::Transform& t = transform();
-  t.setPosition(t.position() + engine::Vec3::forward * (speed * static_cast<float>(direction) * engine::Time::deltaTime()));
+  t.setPosition(t.position() +
+                engine::Vec3::forward * (speed * static_cast<float>(direction) * engine::Time::deltaTime()));
 }
 
 void SoldierMovement::InTrenches() {
@@ -145,7 +147,8 @@ engine::Routine SoldierMovement::TrenchMoveRoutine(bool Control) {
       }
       co_return;
     }
-    engine::Vector3 next = engine::MoveTowards(p, targetPosTrench, TrenchMovementSpeed * engine::Time::deltaTime());
+    engine::Vector3 next =
+        engine::MoveTowards(p, targetPosTrench, TrenchMovementSpeed * engine::Time::deltaTime());
     if (!Control) {
       float span = targetPosTrench.z - startZValue;
       float k = span != 0.0f ? engine::Mathf::Clamp01((next.z - startZValue) / span) : 1.0f;
@@ -198,9 +201,6 @@ void SoldierMovement::SetStickmanRot(engine::Vector3 TargetDirection) {
   stickman->transform().setLocalRotation(engine::LookRotation(TargetDirection, engine::Vec3::up));
 }
 
-}  // namespace game
-
-namespace game {
 
 void SoldierMovement::OnTriggerEnter(engine::Collider& other) {
   if (!other.gameObject().CompareTag("Trenches")) return;

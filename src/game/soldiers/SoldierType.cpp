@@ -81,7 +81,8 @@ void SoldierType::DeadMatEffect() {
     engine::GameObject* gun = SoldierGuns[soldierIndex];
     // The rifle's mesh sits on its first child, every other gun's on the gun itself.
     engine::GameObject* meshHolder = gun;
-    if (soldierIndex == 0 && gun->transform().childCount() > 0) meshHolder = &gun->transform().GetChild(0)->gameObject();
+    if (soldierIndex == 0 && gun->transform().childCount() > 0)
+      meshHolder = &gun->transform().GetChild(0)->gameObject();
     if (auto* r = meshHolder->GetComponent<engine::MeshRenderer>())
       if (soldierAllDeadMats.size() > 1) r->material = soldierAllDeadMats[1];
   }

@@ -273,7 +273,7 @@ TEST_F(AnimatorTest, AnimatorsAdvanceInTheOrderTheyWoke) {
   EXPECT_EQ(scene().System<AnimatorSystem>().animatorCount(), 3u);
 }
 
-TEST_F(AnimatorTest, SoldierControllerRunsItsAttackLoopAndDies) {
+TEST_F(AnimatorTest, SoldierControllerRunsItsAttackLoopDropsAndCelebrates) {
   GameObject& go = scene().CreateGameObject("soldier");
   EventLog& events = go.AddComponent<EventLog>();
   Animator& a = go.AddComponent<Animator>();
@@ -281,26 +281,25 @@ TEST_F(AnimatorTest, SoldierControllerRunsItsAttackLoopAndDies) {
   EXPECT_EQ(AnimatorController::Load(DataFile("animators/soldier.json")).get(), a.controller());
   EXPECT_EQ(a.currentStateName(), "idle");
 
-  a.SetBool("attack", true);
+  a.SetBool("Attack", true);
   Step();
-  EXPECT_EQ(a.currentStateName(), "attack");
+  EXPECT_EQ(a.currentStateName(), "attack_rifle");
   Step(110);  // 1.83 s of a 0.8 s loop with its event at 0.4: at 0.4 and 1.2
   EXPECT_EQ(std::count(events.names.begin(), events.names.end(), "AttackEvent"), 2);
 
-  a.SetTrigger("down");
-  Step();
+  a.SetBool("Attack", false);
+  a.SetBool("Down", true);
+  Step(2);
   EXPECT_EQ(a.currentStateName(), "drop");
   Step(40);
   EXPECT_EQ(std::count(events.names.begin(), events.names.end(), "DownEvent"), 1);
-  EXPECT_EQ(a.currentStateName(), "attack");  // back through idle: "attack" is still held
 
-  a.SetTrigger("die");
+  a.SetTrigger("Win");
   Step();
-  EXPECT_EQ(a.currentStateName(), "dead");
-  a.SetTrigger("up");
-  a.SetBool("stun", true);
+  EXPECT_EQ(a.currentStateName(), "win");
+  a.SetBool("Climb", true);
   Step(60);
-  EXPECT_EQ(a.currentStateName(), "dead");
+  EXPECT_EQ(a.currentStateName(), "win");
 }
 
 TEST_F(AnimatorTest, ControllerErrorsNameTheFileAndField) {

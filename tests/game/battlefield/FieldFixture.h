@@ -14,7 +14,9 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/battle/InGameUI.h"
+#include "engine/core/Random.h"
 #include "game/battlefield/AIControl.h"
+#include "game/battlefield/SpawnManager.h"
 #include "game/battlefield/TowerBehaviour.h"
 #include "game/battlefield/TrenchManager.h"
 #include "game/battlefield/TrenchesControl.h"
@@ -38,11 +40,16 @@ class FieldFixture : public EngineFixture {
   void SetUp() override {
     EngineFixture::SetUp();
     engine::PlayerPrefs::SetStore(&store_);
+    engine::PlayerPrefs::SetInt("fakeLevel", stage_);
+    engine::Random::InitState(1);
     layout_ = content::LoadBattlefieldLayout(FieldDataDir() + "/battlefields/1.json");
     ui_ = &scene().CreateGameObject("GameUI").AddComponent<game::InGameUI>();
     ui_->setEnabled(false);  // its own start-up wants the whole HUD
     panning_ = &scene().CreateGameObject("CameraRig").AddComponent<game::CameraPanning>();
     panning_->setEnabled(false);
+    spawner_ = &scene().CreateGameObject("SpawnManager").AddComponent<game::SpawnManager>();
+    spawner_->EnemySoldierTemplate = engine::Template{"EnemySoldier", {}, {1, 0, 0, 0}, engine::Vector3(1.0f),
+                                                      [](engine::GameObject&) {}};
     ai_ = content::BuildAIControl(scene(), FieldDataDir()).GetComponent<game::AIControl>();
     towers_ = &content::BuildTowers(scene(), layout_, FieldDataDir());
     manager_ = content::BuildTrenches(scene(), layout_, FieldDataDir()).GetComponent<game::TrenchManager>();
@@ -89,12 +96,14 @@ class FieldFixture : public EngineFixture {
     return out;
   }
 
+  int stage_ = 1;  // the stored stage the battle starts on
   engine::MemoryPreferenceStore store_;
   TempDir traceDir_;
   content::BattlefieldLayout layout_;
   game::InGameUI* ui_ = nullptr;
   game::CameraPanning* panning_ = nullptr;
   game::AIControl* ai_ = nullptr;
+  game::SpawnManager* spawner_ = nullptr;
   engine::GameObject* towers_ = nullptr;
   game::TrenchManager* manager_ = nullptr;
   std::vector<game::TrenchesControl*> trenches_;

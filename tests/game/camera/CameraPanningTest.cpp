@@ -26,11 +26,16 @@ TEST_F(CameraPanningTest, FlyInShowsTheEnemyBaseThenComesToRestAndIgnoresPresses
   EXPECT_FALSE(panning_->SwerveActivate);
   EXPECT_TRUE(DrawersOpen());
   EXPECT_FALSE(ui_->levelStarted);
-  Release(to);
 
+  // Still held when the view comes to rest: that press stays ignored to its end.
   for (int i = 0; i < 120 && !panning_->SwerveActivate; ++i) Step();
   EXPECT_TRUE(panning_->SwerveActivate);
+  MoveTo(to, from, 10);
+  Step(80);
+  EXPECT_FALSE(panning_->isPanning);
   EXPECT_EQ(rig_->transform().position(), Vector3(0, 0, -7));
+  EXPECT_TRUE(DrawersOpen());
+  Release(from);
   EXPECT_FALSE(panning_->flyingIn());
   EXPECT_TRUE(ui_->levelStarted);  // no lesson: the fight begins with the view at rest
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/menu/LevelMap.h"
 #include "support/BattleFixture.h"
 
@@ -26,6 +28,9 @@ TEST_F(LevelMapTest, PlayStoresTheStageAndItsSceneAndLoadsItOnce) {
   LevelMap* map = scene().FindObjectOfType<LevelMap>();
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(map->stageText->text, "12");
+  ASSERT_EQ(map->stageToggles.size(), 15u);
+  EXPECT_TRUE(map->stageToggles[11]->isOn());
+  EXPECT_FALSE(map->stageToggles[12]->isOn());
   map->StartBattle();
   map->StartBattle();
   Run(0.45);
@@ -44,11 +49,35 @@ TEST_F(LevelMapTest, AFreshStartGoesFromStartUpToTheMenuToTheFirstBattle) {
   Step(2);
   ASSERT_EQ(engine::SceneManager::activeScene()->buildIndex(), 1);
   Step();
-  scene().FindObjectOfType<LevelMap>()->StartBattle();
+  LevelMap* map = scene().FindObjectOfType<LevelMap>();
+  ASSERT_EQ(map->stageToggles.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(map->stageToggles[i]->isOn(), i == 0);
+    EXPECT_FALSE(map->stageToggles[i]->interactable());
+    const auto* image = map->stageToggles[i]->gameObject().GetComponent<engine::Image>();
+    EXPECT_EQ(image->color, i == 0 ? map->PassedLevelSprite.colour : map->NotPassedLevelSprite.colour);
+    const auto* number = map->stageToggles[i]->transform().GetChild(1)->gameObject().GetComponent<engine::Text>();
+    EXPECT_EQ(number->text, std::to_string(i + 1));
+  }
+  map->StartBattle();
   Run(0.6);
   EXPECT_EQ(engine::SceneManager::activeScene()->buildIndex(), 2);
   EXPECT_EQ(SaveLoadManager::GetCurrentPlayedLevel(), 1);
   EXPECT_EQ(SaveLoadManager::GetLastPlayedLevel(), 2);
+}
+
+TEST_F(LevelMapTest, SwitchingAStageOnSelectsItsSceneAndSwitchesTheOthersOff) {
+  while (SaveLoadManager::GetFakeLevel() < 3) SaveLoadManager::IncreaseFakeLevel();
+  engine::SceneManager::LoadImmediately(1);
+  Step();
+  LevelMap* map = scene().FindObjectOfType<LevelMap>();
+  ASSERT_EQ(map->stageToggles.size(), 6u);
+  EXPECT_EQ(map->currentLevelIndex, 4);
+  map->stageToggles[1]->setIsOn(true);  // stage 2
+  EXPECT_EQ(map->currentLevelIndex, 3);
+  EXPECT_EQ(map->levelIndex, 2);
+  EXPECT_FALSE(map->stageToggles[2]->isOn());
+  EXPECT_TRUE(map->stageToggles[1]->isOn());
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+// Battles in the open: N soldiers per side, every kind, spread over 24 lanes. One iteration
+// is one whole 1/60 s frame of logic and physics (scans, routines, animators, shots, effects),
+// drawing excluded. Soldiers are made hard to kill so the fight stays at full strength.
+//  - BM_BattleFrame: facing ranks 3 units apart all along the field, every soldier in a
+//    fight and the crowd as dense at any N (the cost of the code per soldier).
+//  - BM_BattleCrowdFrame: the two armies start 10 units apart in the middle of battlefield 1
+//    and pile into one front, so the crowd at the front grows with N.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "content/BattlefieldLayout.h"
+#include "content/SoldierTemplates.h"
+#include "engine/core/Application.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/battlefield/SpawnManager.h"
+#include "game/soldiers/SoldierBehaviour.h"
+#include "game/soldiers/SoldierCombat.h"
+#include "game/soldiers/SoldierMovement.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+std::string DataDir() {
+  const char* dir = std::getenv("BULWARK_DATA");
+  return dir ? dir : "data";
+}
+
+struct Battle {
+  Battle(int perSide, bool ranks) {
+    engine::Time::Reset();
+    engine::PlayerPrefs::SetStore(&prefs);
+    engine::Random::InitState(7);
+    engine::SceneManager::ClearRegistry();
+    engine::SceneManager::Register(0, "bench", [](engine::Scene&) {});
+    engine::Scene& scene = engine::SceneManager::LoadImmediately(0);
+    const std::string data = DataDir();
+    content::BattlefieldLayout layout = content::LoadBattlefieldLayout(data + "/battlefields/1.json");
+    auto* spawner = content::BuildSpawner(scene, layout, data).GetComponent<game::SpawnManager>();
+    app.Step();
+    for (int i = 0; i < perSide; ++i) {
+      for (bool side : {true, false}) {
+        game::SoldierBehaviour* s = spawner->SpawnSoldier(i % 5, side);
+        float x = static_cast<float>(i % 24) * 0.5f - 6.0f;
+        float rank = static_cast<float>(i / 24);
+        float z =
+            ranks ? rank * 6.0f + (side ? 0.0f : 3.0f) : (side ? 21.0f - rank * 0.8f : 31.0f + rank * 0.8f);
+        s->transform().setPosition({x, 0.0f, z});
+        s->soldier_Movement->firstMove = false;
+        s->soldier_Combat->healthValue = s->soldier_Combat->maxHealth = 1e9f;
+      }
+    }
+    for (int i = 0; i < 180; ++i) app.Step();  // the lines meet and the shooting starts
+  }
+  ~Battle() {
+    engine::SceneManager::Unload();
+    engine::SceneManager::ClearRegistry();
+    engine::PlayerPrefs::SetStore(nullptr);
+    engine::Physics::ResetLayerCollisions();
+    engine::Time::Reset();
+  }
+  engine::MemoryPreferenceStore prefs;
+  testing_support::FixedStepBackend backend;
+  engine::Application app{backend};
+};
+
+void Run(benchmark::State& state, bool ranks) {
+  auto battle = std::make_unique<Battle>(static_cast<int>(state.range(0)), ranks);
+  for (auto _ : state) battle->app.Step();
+  state.counters["soldiers"] = static_cast<double>(2 * state.range(0));
+}
+
+void BM_BattleFrame(benchmark::State& state) { Run(state, true); }
+void BM_BattleCrowdFrame(benchmark::State& state) { Run(state, false); }
+BENCHMARK(BM_BattleFrame)->Arg(50)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_BattleCrowdFrame)->Arg(50)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+}  // namespace
