@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/input/InputScript.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -110,6 +111,7 @@ void AutoPlayer::Reset(engine::Scene& scene) {
   nextDecision_ = 0.0f;
   startTapped_ = false;
   hold_.reset();
+  pansWithoutHold_ = 0;
   prevCamera_ = Vector3(1e9f);
 }
 
@@ -221,9 +223,13 @@ bool AutoPlayer::PickCard(engine::InputScript& input) {
       best = card;
     }
   }
-  if (!best || !PressHud(input, &best->controllerButton->gameObject())) return false;
-  busyUntil_ += 70;  // the pick is granted a second later, when the panel closes
-  return true;
+  if (best && PressHud(input, &best->controllerButton->gameObject())) {
+    busyUntil_ += 70;  // the pick is granted a second later, when the panel closes
+    return true;
+  }
+  // Nothing worth picking: close the panel, which would otherwise cover the field.
+  engine::Transform* close = ui.levelupPanel->transform().Find("Close");
+  return close && PressHud(input, &close->gameObject());
 }
 
 bool AutoPlayer::GoFor(engine::InputScript& input, const Target& target) {
