@@ -26,6 +26,7 @@
 #include "game/battlefield/TrenchManager.h"
 #include "game/battlefield/TrenchesControl.h"
 #include "game/camera/ButtonController.h"
+#include "game/camera/CameraPanning.h"
 #include "game/camera/CameraShake.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "game/soldiers/SoldierBehaviour.h"
@@ -137,10 +138,19 @@ bool AutoPlayer::Play(engine::InputScript& input) {
   if (ui.levelFinished) return false;
   if (!ui.levelStarted) {
     // The start panel covers the screen: tap its middle once it is there.
-    if (startTapped_ || ui.currentTime < 0.5f || !ui.tapToStartPanel || !ui.tapToStartPanel->activeInHierarchy())
-      return false;
-    startTapped_ = true;
-    Tap(input, engine::RectTransform::Of(*ui.tapToStartPanel).screenRect().center());
+    if (!startTapped_) {
+      if (ui.currentTime < 0.5f || !ui.tapToStartPanel || !ui.tapToStartPanel->activeInHierarchy()) return false;
+      startTapped_ = true;
+      Tap(input, engine::RectTransform::Of(*ui.tapToStartPanel).screenRect().center());
+      return true;
+    }
+    // The first battle's lesson holds the fight back until the view is panned once.
+    if (!ui.CamPan || !ui.CamPan->SwerveActivate || frame_ < nextHold_) return false;
+    const float h = static_cast<float>(engine::Screen::height());
+    std::optional<Vector2> from = GroundPoint(h * 0.62f);
+    if (!from) return false;
+    Drag(input, *from, Vector2(from->x, h * 0.38f), 12);
+    nextHold_ = frame_ + 60;
     return true;
   }
   if (ui.levelupPanel && ui.levelupPanel->activeInHierarchy()) return PickCard(input);

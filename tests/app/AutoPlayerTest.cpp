@@ -21,6 +21,7 @@
 #include "game/menu/LevelMap.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "game/soldiers/SoldierBehaviour.h"
+#include "game/tutorial/TutorialBehaviour.h"
 #include "support/BattleFixture.h"
 
 namespace {
@@ -42,11 +43,9 @@ class AutoPlayerTest : public testing_support::BattleFixture {
     engine::Vector3 pressAt{0.0f};
   };
 
-  void SetUp() override {
-    BattleFixture::SetUp();
-    app::PrepareStoreForStage(content::LoadArmyCards(content::DefaultContentDir() + "/army_cards.json"), 1, false);
-  }
-  void Start() {
+  // Stage 1 as the menu launches it; with the tutorials of a fresh store when asked.
+  void Start(bool tutorials = false) {
+    app::PrepareStoreForStage(content::LoadArmyCards(content::DefaultContentDir() + "/army_cards.json"), 1, tutorials);
     ui_ = &LoadBattle(game::LevelMap::SceneOfStage(1));
     trenches_ = scene().FindObjectOfType<game::TrenchManager>();
     spawner_ = scene().FindObjectOfType<game::SpawnManager>();
@@ -175,6 +174,15 @@ TEST_F(AutoPlayerTest, WithEveryKindUnlockedItBuysMostlyRiflemenBackedByTheOther
   }
   EXPECT_GE(std::count_if(bought.begin(), bought.end(), [](int n) { return n > 0; }), 3);
   EXPECT_EQ(std::max_element(bought.begin(), bought.end()) - bought.begin(), 0);
+}
+
+TEST_F(AutoPlayerTest, StartsTheFirstBattleOfAFreshStoreByPanningAsItsLessonAsks) {
+  Start(true);
+  auto* tutorial = scene().FindObjectOfType<game::TutorialBehaviour>();
+  ASSERT_TRUE(tutorial && tutorial->Tutorial);
+  while (!ui_->levelStarted && ui_->currentTime < 10.0f) Frame();
+  EXPECT_TRUE(ui_->levelStarted);
+  EXPECT_GE(bot_.drags(), 1);
 }
 
 }  // namespace
