@@ -57,7 +57,8 @@ Soldiers AliveUnder(engine::Transform* parent, Soldiers s = {}) {
     if (!b || b->isDead || !child->gameObject().activeInHierarchy()) continue;
     if (b->soldier_Side) {
       ++s.player;
-      if (b->soldierIndex >= 0 && b->soldierIndex < kKinds) ++s.playerKinds[static_cast<size_t>(b->soldierIndex)];
+      if (b->soldierIndex >= 0 && b->soldierIndex < kKinds)
+        ++s.playerKinds[static_cast<size_t>(b->soldierIndex)];
     } else {
       ++s.enemy;
       s.enemyAt.push_back(child->position());
@@ -139,7 +140,8 @@ bool AutoPlayer::Play(engine::InputScript& input) {
   if (!ui.levelStarted) {
     // The start panel covers the screen: tap its middle once it is there.
     if (!startTapped_) {
-      if (ui.currentTime < 0.5f || !ui.tapToStartPanel || !ui.tapToStartPanel->activeInHierarchy()) return false;
+      if (ui.currentTime < 0.5f || !ui.tapToStartPanel || !ui.tapToStartPanel->activeInHierarchy())
+        return false;
       startTapped_ = true;
       Tap(input, engine::RectTransform::Of(*ui.tapToStartPanel).screenRect().center());
       return true;
@@ -196,8 +198,8 @@ bool AutoPlayer::PressHud(engine::InputScript& input, engine::GameObject* elemen
   if (!events || !OnScreen(p)) return false;
   // Only when the element itself would take the press (nothing drawn over it).
   std::vector<engine::RaycastResult> hits = events->RaycastAll(p);
-  if (hits.empty() ||
-      engine::EventSystem::FindHandler(hits.front().gameObject, engine::EventSystem::PointerMessage::Click) != element)
+  if (hits.empty() || engine::EventSystem::FindHandler(hits.front().gameObject,
+                                                       engine::EventSystem::PointerMessage::Click) != element)
     return false;
   Tap(input, p);
   return true;
@@ -248,7 +250,8 @@ bool AutoPlayer::GoFor(engine::InputScript& input, const Target& target) {
   if (!cam || !obj) return false;
   // A hold needs a still view: wait out pans and strong shakes.
   game::CameraShake* shake = game::CameraShake::Instance();
-  if (!CameraSettled() || (shake && shake->shakeTimer > 0.0f && shake->startingIntensity > 1.5f)) return false;
+  if (!CameraSettled() || (shake && shake->shakeTimer > 0.0f && shake->startingIntensity > 1.5f))
+    return false;
   if (std::optional<Vector2> p = PressPoint(target)) {
     input.Press(InputTime::Frame(frame_ + 1), *p);
     hold_ = Hold{target, frame_ + 1, *p};
@@ -325,7 +328,8 @@ std::optional<AutoPlayer::Target> AutoPlayer::Desired() const {
   std::vector<int> order(list.size());
   for (size_t i = 0; i < list.size(); ++i) order[i] = static_cast<int>(i);
   std::stable_sort(order.begin(), order.end(), [&list](int a, int b) {
-    return list[static_cast<size_t>(a)]->transform().position().z < list[static_cast<size_t>(b)]->transform().position().z;
+    return list[static_cast<size_t>(a)]->transform().position().z <
+           list[static_cast<size_t>(b)]->transform().position().z;
   });
   const int towerRung = static_cast<int>(order.size());
   auto rungOf = [&order](int index) {
@@ -334,7 +338,9 @@ std::optional<AutoPlayer::Target> AutoPlayer::Desired() const {
   auto targetAt = [&order, towerRung](int rung) {
     return rung >= towerRung ? Target{true, 0} : Target{false, order[static_cast<size_t>(rung)]};
   };
-  auto trenchAt = [&list, &order](int rung) { return list[static_cast<size_t>(order[static_cast<size_t>(rung)])]; };
+  auto trenchAt = [&list, &order](int rung) {
+    return list[static_cast<size_t>(order[static_cast<size_t>(rung)])];
+  };
 
   const Soldiers field = Field(view_.spawner);
   const std::optional<Target> cur = Current();
@@ -355,7 +361,8 @@ std::optional<AutoPlayer::Target> AutoPlayer::Desired() const {
         back = r;
         break;
       }
-    if (cur && !cur->tower && trenchAt(rung)->trenchesOwnerPlayer) return std::nullopt;  // still ours: hold on
+    if (cur && !cur->tower && trenchAt(rung)->trenchesOwnerPlayer)
+      return std::nullopt;  // still ours: hold on
     return targetAt(back);
   }
   if (rung >= towerRung) return std::nullopt;
@@ -382,7 +389,8 @@ int AutoPlayer::WantedSoldier(int money) const {
   for (int k = 0; k < kKinds && k < static_cast<int>(ui.soldierButtons.size()); ++k) {
     const auto& rec = ui.soldierButtons[static_cast<size_t>(k)];
     if (!rec.button || (rec.LockedCover && rec.LockedCover->activeSelf())) continue;
-    const float share = (static_cast<float>(field.playerKinds[static_cast<size_t>(k)]) + 1.0f) / kMix[static_cast<size_t>(k)];
+    const float share =
+        (static_cast<float>(field.playerKinds[static_cast<size_t>(k)]) + 1.0f) / kMix[static_cast<size_t>(k)];
     if (share < bestShare) {
       bestShare = share;
       wanted = k;
@@ -458,7 +466,8 @@ std::optional<Vector2> AutoPlayer::GroundPoint(float screenY) const {
       if (!NoUiAt(p)) continue;
       engine::GameObject* hit = HitAt(p);
       auto* button = hit ? hit->GetComponent<game::ButtonController>() : nullptr;
-      if (!button || (lenient && (hit->GetComponent<game::TrenchesControl>() || hit->GetComponent<game::TowerBehaviour>())))
+      if (!button || (lenient && (hit->GetComponent<game::TrenchesControl>() ||
+                                  hit->GetComponent<game::TowerBehaviour>())))
         return p;
     }
   return std::nullopt;

@@ -31,13 +31,13 @@ class AutoPlayer : public SimPlayer {
  public:
   // How it plays; the defaults win the early stages.
   struct Settings {
-    int advanceAt = 7;           // soldiers in the target trench before it pushes to the next line
-    float advanceRatio = 1.5f;   // ... and how much it must outnumber the enemy ahead
-    int towerArmy = 14;          // soldiers on the field that are enough to go for the tower
-    int strikeCrowd = 3;         // enemy soldiers near their front line worth a strike
-    float strikeRadius = 5.0f;   // how near to the front line they must be
-    int maxHoldFrames = 70;      // released by then: a still press becomes a pan at 72 frames
-    int holdRetryFrames = 30;    // wait after a hold that set nothing
+    int advanceAt = 7;            // soldiers in the target trench before it pushes to the next line
+    float advanceRatio = 1.5f;    // ... and how much it must outnumber the enemy ahead
+    int towerArmy = 14;           // soldiers on the field that are enough to go for the tower
+    int strikeCrowd = 3;          // enemy soldiers near their front line worth a strike
+    float strikeRadius = 5.0f;    // how near to the front line they must be
+    int maxHoldFrames = 70;       // released by then: a still press becomes a pan at 72 frames
+    int holdRetryFrames = 30;     // wait after a hold that set nothing
     float decisionPeriod = 0.2f;  // battle seconds between purchases
   };
 

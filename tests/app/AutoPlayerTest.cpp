@@ -1,11 +1,10 @@
-#include "app/AutoPlayer.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <optional>
 
+#include "app/AutoPlayer.h"
 #include "app/SimCommand.h"
 #include "content/ArmyCards.h"
 #include "engine/core/GameObject.h"
@@ -45,7 +44,8 @@ class AutoPlayerTest : public testing_support::BattleFixture {
 
   // Stage 1 as the menu launches it; with the tutorials of a fresh store when asked.
   void Start(bool tutorials = false) {
-    app::PrepareStoreForStage(content::LoadArmyCards(content::DefaultContentDir() + "/army_cards.json"), 1, tutorials);
+    app::PrepareStoreForStage(content::LoadArmyCards(content::DefaultContentDir() + "/army_cards.json"), 1,
+                              tutorials);
     ui_ = &LoadBattle(game::LevelMap::SceneOfStage(1));
     trenches_ = scene().FindObjectOfType<game::TrenchManager>();
     spawner_ = scene().FindObjectOfType<game::SpawnManager>();
@@ -100,7 +100,8 @@ TEST_F(AutoPlayerTest, BuysSoldiersByClickingTheButtonsInTheOpenedDrawer) {
   Start();
   ASSERT_TRUE(ui_->soldier_CardsUIToggle->gameObject().CompareTag("IgnoreUI") &&
               ui_->soldierButtons[0].button->gameObject().CompareTag("IgnoreUI"))
-      << "the HUD must tag the drawer toggles and the purchase buttons \"IgnoreUI\": a press that reaches the "
+      << "the HUD must tag the drawer toggles and the purchase buttons \"IgnoreUI\": a press that reaches "
+         "the "
          "field closes the drawers before the button can be clicked";
   int purchases = 0;
   while (ui_->currentTime < 20.0f) {
@@ -168,7 +169,8 @@ TEST_F(AutoPlayerTest, WithEveryKindUnlockedItBuysMostlyRiflemenBackedByTheOther
     Frame();
     if (spawner_->poseData(true).size() == before) continue;
     // The newcomer is the last soldier under the player's side.
-    engine::Transform* last = spawner_->PlayerSoldierParent->GetChild(spawner_->PlayerSoldierParent->childCount() - 1);
+    engine::Transform* last =
+        spawner_->PlayerSoldierParent->GetChild(spawner_->PlayerSoldierParent->childCount() - 1);
     ASSERT_NE(last, nullptr);
     ++bought[static_cast<size_t>(last->gameObject().GetComponent<game::SoldierBehaviour>()->soldierIndex)];
   }
