@@ -20,7 +20,7 @@ struct SimOptions {
   float maxSeconds = 900.0f;
   bool json = false;
   bool tutorial = false;
-  std::string player = "buyer";
+  std::string player = "auto";
 };
 
 // What one headless battle came to.

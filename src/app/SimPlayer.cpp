@@ -1,5 +1,7 @@
 #include "app/SimPlayer.h"
 
+#include "app/AutoPlayer.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -65,6 +67,7 @@ class BuyerPlayer : public IdlePlayer {
 std::unique_ptr<SimPlayer> MakeSimPlayer(const std::string& name) {
   if (name == "none") return std::make_unique<IdlePlayer>();
   if (name == "buyer") return std::make_unique<BuyerPlayer>();
+  if (name == "auto") return std::make_unique<AutoPlayer>();
   return nullptr;
 }
 

@@ -17,8 +17,9 @@ class SimPlayer {
   virtual void OnFrame(engine::Scene& scene, engine::InputScript& input) = 0;
 };
 
-// "none": taps to start and then does nothing. "buyer": also buys soldiers and skills
-// through the purchase buttons whenever the money allows. Null for an unknown name.
+// "auto": the autoplayer, which plays through the pointer alone (AutoPlayer.h). "none": taps
+// to start and then does nothing. "buyer": also buys soldiers and skills through the purchase
+// buttons whenever the money allows. Null for an unknown name.
 std::unique_ptr<SimPlayer> MakeSimPlayer(const std::string& name);
 
 }  // namespace app
