@@ -181,13 +181,14 @@ void BuildSlots(UiKit& kit, GameObject& screen, CardsHandler& handler, const Scr
                                        palette::kDark);
     GameObject& s = b.gameObject();
     game::EquipSlot slot;
+    // Drawn first: an equipped card's background covers it.
+    kit.Label("Empty", s, {{0.5f, 0.5f}, {0, 0}, {520, 200}}, "EMPTY", 70, palette::kGrey);
     for (int r = 0; r < game::kRarityCount; ++r) {
       engine::Image& bg = Unhit(kit.Panel("Bg" + std::to_string(r), s, {{0.5f, 0.5f}, {0, 0}, {520, 520}},
                                           d.rarityColours[static_cast<size_t>(r)]));
       bg.gameObject().SetActive(false);
       slot.bgs[static_cast<size_t>(r)] = &bg.gameObject();
     }
-    kit.Label("Empty", s, {{0.5f, 0.5f}, {0, 0}, {520, 200}}, "EMPTY", 70, palette::kGrey);
     slot.icon = &Unhit(kit.Panel("Icon", s, {{0.5f, 0.5f}, {0, 30}, {360, 360}}, Vector4(1.0f, 1.0f, 1.0f, 0.0f), ""));
     engine::Image& strip = Unhit(kit.Panel("LevelStrip", s, {{0.5f, 0.5f}, {0, -210}, {520, 100}}, palette::kShade));
     slot.levelText = &kit.Label("Level", strip.gameObject(), {{0.5f, 0.5f}, {0, 0}, {520, 100}}, "Level 1", 64, palette::kGold);
