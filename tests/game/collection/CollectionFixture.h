@@ -6,6 +6,7 @@
 
 #include "content/CollectionScreenBuilder.h"
 #include "content/GameScenes.h"
+#include "content/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -50,17 +51,18 @@ class CollectionFixture : public EngineFixture {
   }
 
   // Builds the canvas, the opener and the screen, runs the first frame and opens the screen.
-  game::CardsHandler& Build() {
+  game::CardsHandler& Build(bool open = true) {
     engine::GameObject& canvas = scene().CreateGameObject("Menu");
     canvas.setLayer(5);
     canvas.AddComponent<engine::Canvas>();
     auto& scaler = canvas.AddComponent<engine::CanvasScaler>();
     scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler.referenceResolution = engine::Vector2(3000.0f, 1440.0f);
-    opener_ = &canvas.AddComponent<engine::Button>();
+    opener_ = &content::UiKit(scene()).TextButton("Cards", canvas, {{0.5f, 0.0f}, {0, 250}, {1300, 380}}, "CARDS", 150,
+                                                  content::palette::kBlue);
     root_ = &content::BuildCollectionScreen(scene(), canvas, *opener_, content::DefaultContentDir());
     Step();
-    opener_->Press();
+    if (open) opener_->Press();
     handler_ = root_->GetComponent<game::CardsHandler>();
     return *handler_;
   }
