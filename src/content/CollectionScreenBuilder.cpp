@@ -401,7 +401,11 @@ GameObject& BuildCollectionScreen(engine::Scene& scene, GameObject& canvas, engi
   BuildInfoPanel(kit, s, d);
 
   GameObject* screen = &s;
-  opener.onClick.AddListener([screen] { screen->SetActive(true); });
+  // Opening the screen with a card left out of an open slot nudges that slot.
+  opener.onClick.AddListener([screen, &handler] {
+    screen->SetActive(true);
+    if (handler.started() && handler.IsRemindable()) handler.TriggerSlotRemind();
+  });
   s.SetActive(false);
   return root;
 }

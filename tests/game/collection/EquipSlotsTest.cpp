@@ -141,7 +141,7 @@ TEST_F(EquipSlotsTest, TheReminderGoesToTheFirstEmptySlotWhenAnOwnedCardIsLeftOu
   EXPECT_FALSE(h().IsRemindable());  // the only owned card is in
   tile(7).AddCard(1);
   EXPECT_TRUE(h().IsRemindable());
-  h().TriggerSlotRemind();
+  opener_->Press();  // the screen opens again
   Step();
   EXPECT_EQ(SlotState(1), "reminder");
   EXPECT_EQ(SlotState(0), "idle");
