@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "app/PrefsCommand.h"
+#include "app/ScreenshotCommand.h"
 #include "app/SimCommand.h"
+#include "app/WindowCommand.h"
 #include "game/battle/InGameUI.h"
 
 namespace app {
@@ -25,6 +27,10 @@ int RunCommandLine(int argc, char** argv) {
   prefs.Attach(cli);
   SimCommand sim;
   sim.Attach(cli);
+  ScreenshotCommand screenshot;
+  screenshot.Attach(cli);
+  WindowCommand window;
+  window.Attach(cli);
 
   try {
     cli.parse(argc, argv);
@@ -39,8 +45,8 @@ int RunCommandLine(int argc, char** argv) {
   game::InGameUI::developerKeys = dev;
   if (prefs.Chosen()) return prefs.Run(dataDir);
   if (sim.Chosen()) return sim.Run(dataDir);
-  std::fputs(cli.help().c_str(), stdout);
-  return 0;
+  if (screenshot.Chosen()) return screenshot.Run();
+  return window.Run(dataDir, sim);
 }
 
 }  // namespace app

@@ -5,32 +5,20 @@
 
 namespace content {
 
-namespace {
-float Positive(const engine::JsonField& f) {
-  float v = f.Number();
-  if (!(v > 0.0f)) f.Fail("must be greater than 0");
-  return v;
-}
-int AtLeastOne(const engine::JsonField& f) {
-  int v = f.Integer();
-  if (v < 1) f.Fail("must be at least 1");
-  return v;
-}
-}  // namespace
-
 game::AIControl::Settings LoadAISettings(const std::string& dataDir) {
   const std::string file = dataDir + "/ai.json";
   nlohmann::json doc = engine::JsonField::ReadFile(file);
   engine::JsonField root(doc, file);
-  root.AllowOnly({"spawnPeriod", "attackPeriod", "strategyPeriod", "earlyClock", "lateStage", "stagesPerKind", "threshold"});
+  root.AllowOnly({"spawnPeriod", "attackPeriod", "strategyPeriod", "earlyClock", "lateStage", "stagesPerKind",
+                  "threshold"});
   game::AIControl::Settings s;
-  s.spawnPeriod = Positive(root["spawnPeriod"]);
-  s.attackPeriod = Positive(root["attackPeriod"]);
-  s.strategyPeriod = Positive(root["strategyPeriod"]);
+  s.spawnPeriod = root["spawnPeriod"].PositiveNumber();
+  s.attackPeriod = root["attackPeriod"].PositiveNumber();
+  s.strategyPeriod = root["strategyPeriod"].PositiveNumber();
   s.earlyClock = root["earlyClock"].Number();
   if (s.earlyClock < 0.0f) root["earlyClock"].Fail("must not be negative");
-  s.lateStage = AtLeastOne(root["lateStage"]);
-  s.stagesPerKind = AtLeastOne(root["stagesPerKind"]);
+  s.lateStage = root["lateStage"].IntegerAtLeast(1);
+  s.stagesPerKind = root["stagesPerKind"].IntegerAtLeast(1);
   engine::JsonField t = root["threshold"];
   std::vector<int> range = t.IntegerList();
   if (range.size() != 2 || range[0] < 0 || range[1] < range[0])

@@ -62,6 +62,7 @@ CardManager::Card BuildCardRow(UiKit& kit, GameObject& grid, int panel, const Ar
   engine::Image& lock = kit.Panel("Lock", locked.gameObject(), {{0.5f, 0.5f}, {0, 60}, {200, 200}}, palette::kGrey, "circle");
   lock.raycastTarget = false;
   c.LockedPanel = &locked.gameObject();
+  if (card.alwaysOn) locked.gameObject().SetActive(false);  // never locked
   return c;
 }
 
@@ -77,7 +78,7 @@ GameObject& BuildArmyScreen(engine::Scene& scene, GameObject& canvas, const Army
   CardManager& manager = holder.AddComponent<CardManager>();
   game::MenuTutorialOnMenu& tutorial = holder.AddComponent<game::MenuTutorialOnMenu>();
   engine::Image& screen = kit.Panel("ArmyScreen", holder, {{0.5f, 0.5f}, {0, 0}, {3000, 6000}},
-                                    Vector4(0.12f, 0.15f, 0.14f, 0.97f), "");
+                                    Vector4(0.12f, 0.15f, 0.14f, 1.0f), "");
   GameObject& s = screen.gameObject();
   tutorial.card_Manager = &manager;
   kit.Label("Title", s, {{0.5f, 0.5f}, {0, 1700}, {2800, 300}}, "ARMY", 240, palette::kGold);

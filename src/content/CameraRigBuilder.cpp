@@ -32,19 +32,6 @@ struct RigSettings {
   float bladeHeight = 0.45f, bladeWidth = 0.08f;
   std::string grassMaterial = "grass";
 };
-
-float Positive(const engine::JsonField& f) {
-  float v = f.Number();
-  if (!(v > 0.0f)) f.Fail("expected a number above 0");
-  return v;
-}
-
-float NotNegative(const engine::JsonField& f) {
-  float v = f.Number();
-  if (!(v >= 0.0f)) f.Fail("expected a number of 0 or more");
-  return v;
-}
-
 RigSettings LoadSettings(const std::string& path) {
   const nlohmann::json doc = engine::JsonField::ReadFile(path);
   const engine::JsonField root(doc, path);
@@ -52,28 +39,28 @@ RigSettings LoadSettings(const std::string& path) {
   RigSettings s;
   const engine::JsonField cam = root["camera"];
   cam.AllowOnly({"nearClip", "farClip"});
-  s.nearClip = Positive(cam["nearClip"]);
-  s.farClip = Positive(cam["farClip"]);
+  s.nearClip = cam["nearClip"].PositiveNumber();
+  s.farClip = cam["farClip"].PositiveNumber();
   if (s.farClip <= s.nearClip) cam["farClip"].Fail("expected farClip beyond nearClip");
   const engine::JsonField noise = root["noise"];
   noise.AllowOnly({"positionAmplitude", "rotationAmplitude", "frequency", "seed"});
-  s.noisePosition = NotNegative(noise["positionAmplitude"]);
-  s.noiseRotation = NotNegative(noise["rotationAmplitude"]);
-  s.noiseFrequency = Positive(noise["frequency"]);
+  s.noisePosition = noise["positionAmplitude"].NonNegativeNumber();
+  s.noiseRotation = noise["rotationAmplitude"].NonNegativeNumber();
+  s.noiseFrequency = noise["frequency"].PositiveNumber();
   int seed = noise["seed"].Integer();
   if (seed < 0) noise["seed"].Fail("expected a seed of 0 or more");
   s.noiseSeed = static_cast<uint32_t>(seed);
   const engine::JsonField ground = root["ground"];
   ground.AllowOnly({"margin", "thickness"});
-  s.groundMargin = NotNegative(ground["margin"]);
-  s.groundThickness = Positive(ground["thickness"]);
+  s.groundMargin = ground["margin"].NonNegativeNumber();
+  s.groundThickness = ground["thickness"].PositiveNumber();
   const engine::JsonField grass = root["grass"];
   grass.AllowOnly({"laneClearance", "edgeBand", "groupRadius", "bladeHeight", "bladeWidth", "material"});
-  s.laneClearance = NotNegative(grass["laneClearance"]);
-  s.edgeBand = NotNegative(grass["edgeBand"]);
-  s.groupRadius = NotNegative(grass["groupRadius"]);
-  s.bladeHeight = Positive(grass["bladeHeight"]);
-  s.bladeWidth = Positive(grass["bladeWidth"]);
+  s.laneClearance = grass["laneClearance"].NonNegativeNumber();
+  s.edgeBand = grass["edgeBand"].NonNegativeNumber();
+  s.groupRadius = grass["groupRadius"].NonNegativeNumber();
+  s.bladeHeight = grass["bladeHeight"].PositiveNumber();
+  s.bladeWidth = grass["bladeWidth"].PositiveNumber();
   s.grassMaterial = grass["material"].String();
   return s;
 }
@@ -94,14 +81,17 @@ void BuildGround(engine::Scene& scene, const BattlefieldLayout& layout, const Ri
   engine::GameObject& ground = scene.CreateGameObject("GroundPlane");
   ground.setLayer(kGroundLayer);
   const float length = layout.end - layout.start;
-  ground.transform().setPosition(engine::Vector3(0.0f, -s.groundThickness * 0.5f, (layout.start + layout.end) * 0.5f));
+  ground.transform().setPosition(
+      engine::Vector3(0.0f, -s.groundThickness * 0.5f, (layout.start + layout.end) * 0.5f));
   auto& box = ground.AddComponent<engine::BoxCollider>();
-  box.setSize(engine::Vector3(layout.width + 2.0f * s.groundMargin, s.groundThickness, length + 2.0f * s.groundMargin));
+  box.setSize(engine::Vector3(layout.width + 2.0f * s.groundMargin, s.groundThickness,
+                              length + 2.0f * s.groundMargin));
   // The plane is only there for the pointer's ray: nothing collides with it.
   for (int layer = 0; layer < 32; ++layer) engine::Physics::IgnoreLayerCollision(kGroundLayer, layer);
 }
 
-void BuildGrass(engine::Scene& scene, const BattlefieldLayout& layout, const RigSettings& s, const std::string& dataDir) {
+void BuildGrass(engine::Scene& scene, const BattlefieldLayout& layout, const RigSettings& s,
+                const std::string& dataDir) {
   const BattlefieldLayout::Grass& g = layout.grass;
   if (g.groups == 0 || g.tuftsPerGroup == 0) return;
   // The battlefield's own grass colour when the scene keeps materials of its own.
@@ -117,7 +107,8 @@ void BuildGrass(engine::Scene& scene, const BattlefieldLayout& layout, const Rig
     // Alternate edges, spread evenly along the field, jittered, every tuft clear of the lanes.
     const float side = i % 2 == 0 ? -1.0f : 1.0f;
     const float x = side * (s.laneClearance + s.groupRadius + s.edgeBand * Scatter(g.seed, n++));
-    const float z = layout.start + length * (static_cast<float>(i) + Scatter(g.seed, n++)) / static_cast<float>(g.groups);
+    const float z =
+        layout.start + length * (static_cast<float>(i) + Scatter(g.seed, n++)) / static_cast<float>(g.groups);
     engine::GameObject& group = scene.CreateGameObject("GrassGroup", &holder.transform());
     group.transform().setLocalPosition(engine::Vector3(x, 0.0f, z));
     for (int t = 0; t < g.tuftsPerGroup; ++t) {
@@ -145,7 +136,8 @@ void BuildGrass(engine::Scene& scene, const BattlefieldLayout& layout, const Rig
 
 }  // namespace
 
-engine::GameObject& BuildCameraRig(engine::Scene& scene, const BattlefieldLayout& layout, const std::string& dataDir) {
+engine::GameObject& BuildCameraRig(engine::Scene& scene, const BattlefieldLayout& layout,
+                                   const std::string& dataDir) {
   const RigSettings s = LoadSettings(dataDir + "/camera.json");
   const BattlefieldLayout::Camera& c = layout.camera;
   scene.BeginBuild();

@@ -258,15 +258,40 @@ void BuildPausePanel(Hud& h) {
   shade.gameObject().SetActive(false);
 }
 
-GameObject& FacesHolder(Hud& h, GameObject& panel, const char* name, const char* sprite, Vector4 colour) {
+// Three faces of which the result screen shows one.
+GameObject& FacesHolder(Hud& h, GameObject& panel, const char* name, const char* sprite, Vector4 colour,
+                        const char* const (&looks)[3]) {
   GameObject& holder = h.kit.Empty(name, panel, {{0.5f, 0.5f}, {0, 900}, {700, 700}});
   for (int i = 1; i <= 3; ++i) {
     engine::Image& face = h.kit.Panel(std::string(sprite) + std::to_string(i), holder, {{0.5f, 0.5f}, {0, 0}, {700, 700}},
                                       colour, std::string(sprite) + std::to_string(i));
     face.raycastTarget = false;
+    h.kit.Label("Look", face.gameObject(), {{0.5f, 0.5f}, {0, 0}, {700, 700}}, looks[i - 1], 300,
+                Vector4(0.2f, 0.15f, 0.1f, 1.0f));
     face.gameObject().SetActive(false);
   }
   return holder;
+}
+
+// Confetti: small bright pieces scattered over the screen by a fixed pattern.
+void BuildConfetti(Hud& h) {
+  GameObject& rain = h.kit.Fill("ConfettiRain", h.root);
+  const Vector4 colours[] = {palette::kGold, palette::kRed, palette::kGreen, palette::kBlue, palette::kOrange};
+  uint32_t state = 2463534242u;
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return static_cast<float>(state % 10000u) / 10000.0f;
+  };
+  for (int i = 0; i < 60; ++i) {
+    const Vector2 at(next(), next());
+    engine::Image& piece = h.kit.Panel("Piece", rain, {at, {0, 0}, {60.0f + 50.0f * next(), 90.0f + 60.0f * next()}},
+                                       colours[i % 5], "rounded");
+    piece.raycastTarget = false;
+  }
+  rain.SetActive(false);
+  h.ui.confettiRain = &rain;
 }
 
 // A chest tile: child 0 the name, child 1's child 1 a picture per kind, child 2's child 1 the count.
@@ -355,11 +380,6 @@ void BuildLevelUpPanel(Hud& h, SceneAssets& templates) {
 
 void BuildResultPanels(Hud& h, SceneAssets& templates) {
   InGameUI& ui = h.ui;
-  engine::Image& confetti = h.kit.Panel("ConfettiRain", h.root, {{0.5f, 0.5f}, {0, 0}, {3000, 6000}}, palette::kText,
-                                        "confetti");
-  confetti.raycastTarget = false;
-  confetti.gameObject().SetActive(false);
-  ui.confettiRain = &confetti.gameObject();
 
   engine::Image& win = h.Shade("LevelCompletePanel");
   GameObject& w = win.gameObject();
@@ -368,7 +388,9 @@ void BuildResultPanels(Hud& h, SceneAssets& templates) {
   w.AddComponent<game::UIAnimTriggers>();
   h.kit.Label("Title", w, {{0.5f, 0.5f}, {0, 1700}, {2800, 500}}, h.config.Text("victory"), static_cast<int>(kHuge),
               palette::kGold);
-  ui.happyEmojisHolder = &FacesHolder(h, w, "HappyFaces", "happy", palette::kGold);
+  static const char* const kHappy[3] = {":)", ":D", ";)"};
+  static const char* const kSad[3] = {":(", ":'(", ":/"};
+  ui.happyEmojisHolder = &FacesHolder(h, w, "HappyFaces", "happy", palette::kGold, kHappy);
   GameObject& prize = h.kit.Empty("Prize", w, {{0.5f, 0.5f}, {0, 250}, {1400, 300}});
   h.kit.Panel("Coin", prize, {{0.5f, 0.5f}, {-420, 0}, {240, 240}}, palette::kGold, "coin").raycastTarget = false;
   ui.prizeMoneyText = &h.kit.Label("PrizeMoney", prize, {{0.5f, 0.5f}, {120, 0}, {800, 300}},
@@ -390,13 +412,14 @@ void BuildResultPanels(Hud& h, SceneAssets& templates) {
                                           static_cast<int>(kNormal), palette::kGrey);
   menu.onClick.AddListener([&ui] { ui.BackToMainMenu(); });
   w.SetActive(false);
+  BuildConfetti(h);
 
   engine::Image& lose = h.Shade("LevelFailPanel");
   GameObject& l = lose.gameObject();
   ui.levelFailPanel = &l;
   h.kit.Label("Title", l, {{0.5f, 0.5f}, {0, 1700}, {2800, 500}}, h.config.Text("defeat"), static_cast<int>(kHuge),
               palette::kRed);
-  ui.sadEmojisHolder = &FacesHolder(h, l, "SadFaces", "sad", palette::kOrange);
+  ui.sadEmojisHolder = &FacesHolder(h, l, "SadFaces", "sad", palette::kOrange, kSad);
   h.kit.TextButton("Retry", l, {{0.5f, 0.0f}, {0, 900}, {1500, 340}}, h.config.Text("retry"), static_cast<int>(kNormal),
                    palette::kOrange)
       .onClick.AddListener([&ui] { ui.RestartLevel(); });

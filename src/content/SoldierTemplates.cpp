@@ -23,19 +23,6 @@ using engine::JsonField;
 using engine::Vector3;
 
 constexpr int kKinds = 5;
-
-float NotNegative(const JsonField& f) {
-  float v = f.Number();
-  if (!(v >= 0.0f)) f.Fail("expected a number of 0 or more");
-  return v;
-}
-
-float Positive(const JsonField& f) {
-  float v = f.Number();
-  if (!(v > 0.0f)) f.Fail("expected a number above 0");
-  return v;
-}
-
 int Layer(const JsonField& f) {
   int v = f.Integer();
   if (v < 0 || v > 31) f.Fail("expected a layer from 0 to 31");
@@ -66,7 +53,7 @@ SoldierSettings LoadSoldierSettings(const std::string& path) {
   const JsonField root(doc, path);
   root.AllowOnly({"speed", "jumpCurveTimes", "bodySize", "layers", "sides", "materials", "kinds"});
   SoldierSettings s;
-  s.speed = Positive(root["speed"]);
+  s.speed = root["speed"].PositiveNumber();
   s.jumpCurveTimes = root["jumpCurveTimes"].NumberList();
   if (s.jumpCurveTimes.size() != 3) root["jumpCurveTimes"].Fail("expected three key times");
   if (!(s.jumpCurveTimes[0] < s.jumpCurveTimes[1] && s.jumpCurveTimes[1] < s.jumpCurveTimes[2]))
@@ -110,10 +97,10 @@ SoldierSettings LoadSoldierSettings(const std::string& path) {
     k.AllowOnly({"name", "damage", "defence", "health", "attack", "range", "skin", "skinShape", "gun"});
     SoldierSettings::Kind kind;
     kind.name = k["name"].String();
-    kind.damage = NotNegative(k["damage"]);
-    kind.defence = NotNegative(k["defence"]);
-    kind.health = Positive(k["health"]);
-    kind.attack = NotNegative(k["attack"]);
+    kind.damage = k["damage"].NonNegativeNumber();
+    kind.defence = k["defence"].NonNegativeNumber();
+    kind.health = k["health"].PositiveNumber();
+    kind.attack = k["attack"].NonNegativeNumber();
     kind.range = PositiveVec(k["range"]);
     kind.skin = k["skin"].String();
     kind.skinShape = OneOf(k["skinShape"], {"helmet", "vest", "cap", "hood", "tank"});

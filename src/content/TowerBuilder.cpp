@@ -31,11 +31,6 @@ struct Effect {
 
 struct TowerLook {
   engine::Vector3 size{3.2f, 9.0f, 3.2f};
-  // Where the tower soldier stands, toward the field: a low post at the tower's foot, so its
-  // range box reaches the soldiers that come to the tower.
-  engine::Vector3 postOffset{0.0f, 0.9f, 2.2f};
-  engine::Vector2 postFootprint{1.6f, 1.2f};
-  const engine::Material* post = nullptr;
   const engine::Material* player = nullptr;
   const engine::Material* enemy = nullptr;
   const engine::Material* flash = nullptr;
@@ -46,37 +41,31 @@ struct TowerLook {
   Effect decal{}, dirt{}, explosion{};
 };
 
-float Positive(const engine::JsonField& f) {
-  float v = f.Number();
-  if (!(v > 0.0f)) f.Fail("must be greater than 0");
-  return v;
-}
-
-int AtLeastOne(const engine::JsonField& f) {
-  int v = f.Integer();
-  if (v < 1) f.Fail("must be at least 1");
-  return v;
-}
-
 HoldCanvasLook Bar(const engine::JsonField& c) {
   c.AllowOnly({"height", "width", "barHeight", "scale", "back", "fill"});
-  return {c["height"].Number(), Positive(c["width"]), Positive(c["barHeight"]), Positive(c["scale"]),
-          c["back"].Colour(), c["fill"].Colour()};
+  return {c["height"].Number(),        c["width"].PositiveNumber(), c["barHeight"].PositiveNumber(),
+          c["scale"].PositiveNumber(), c["back"].Colour(),          c["fill"].Colour()};
 }
 
 Effect LoadEffect(const engine::JsonField& e) {
   e.AllowOnly({"duration", "lifetime", "speed", "size", "color", "burst", "gravity", "radius"});
   int burst = e["burst"].Integer();
   if (burst < 0) e["burst"].Fail("must not be negative");
-  return {Positive(e["duration"]), Positive(e["lifetime"]), e["speed"].Number(), Positive(e["size"]),
-          e["color"].Colour(), burst, e["gravity"].Number(), e["radius"].Number()};
+  return {e["duration"].PositiveNumber(),
+          e["lifetime"].PositiveNumber(),
+          e["speed"].Number(),
+          e["size"].PositiveNumber(),
+          e["color"].Colour(),
+          burst,
+          e["gravity"].Number(),
+          e["radius"].Number()};
 }
 
 TowerLook LoadLook(const std::string& dataDir) {
   const std::string file = dataDir + "/towers.json";
   nlohmann::json doc = engine::JsonField::ReadFile(file);
   engine::JsonField root(doc, file);
-  root.AllowOnly({"body", "post", "materials", "healthCanvas", "holdCanvas", "flag", "pieces", "effects"});
+  root.AllowOnly({"body", "materials", "healthCanvas", "holdCanvas", "flag", "pieces", "effects"});
   auto materials = engine::MaterialLibrary::Load(dataDir + "/materials.json");
   auto material = [&](const engine::JsonField& f) {
     const engine::Material* m = materials->Find(f.String());
@@ -87,14 +76,8 @@ TowerLook LoadLook(const std::string& dataDir) {
   engine::JsonField body = root["body"];
   body.AllowOnly({"size"});
   look.size = body["size"].Vec3();
-  if (!(look.size.x > 0 && look.size.y > 0 && look.size.z > 0)) body["size"].Fail("must be positive on every axis");
-  engine::JsonField post = root["post"];
-  post.AllowOnly({"offset", "footprint", "material"});
-  look.postOffset = post["offset"].Vec3();
-  if (!(look.postOffset.y > 0)) post["offset"].Fail("must stand above the ground (y > 0)");
-  look.postFootprint = post["footprint"].Vec2();
-  if (!(look.postFootprint.x > 0 && look.postFootprint.y > 0)) post["footprint"].Fail("must be positive on both axes");
-  look.post = material(post["material"]);
+  if (!(look.size.x > 0 && look.size.y > 0 && look.size.z > 0))
+    body["size"].Fail("must be positive on every axis");
   engine::JsonField m = root["materials"];
   m.AllowOnly({"player", "enemy", "flash"});
   look.player = material(m["player"]);
@@ -104,14 +87,15 @@ TowerLook LoadLook(const std::string& dataDir) {
   look.hold = Bar(root["holdCanvas"]);
   engine::JsonField f = root["flag"];
   f.AllowOnly({"height", "material", "pole"});
-  look.flag = {Positive(f["height"]), material(f["material"]), material(f["pole"])};
+  look.flag = {f["height"].PositiveNumber(), material(f["material"]), material(f["pole"])};
   engine::JsonField p = root["pieces"];
   p.AllowOnly({"columns", "rows", "layers", "mass"});
-  look.columns = AtLeastOne(p["columns"]);
-  look.rows = AtLeastOne(p["rows"]);
-  look.layers = AtLeastOne(p["layers"]);
-  if (look.columns * look.rows * look.layers < 20) p.Fail("must make at least 20 pieces (columns x rows x layers)");
-  look.pieceMass = Positive(p["mass"]);
+  look.columns = p["columns"].IntegerAtLeast(1);
+  look.rows = p["rows"].IntegerAtLeast(1);
+  look.layers = p["layers"].IntegerAtLeast(1);
+  if (look.columns * look.rows * look.layers < 20)
+    p.Fail("must make at least 20 pieces (columns x rows x layers)");
+  look.pieceMass = p["mass"].PositiveNumber();
   engine::JsonField e = root["effects"];
   e.AllowOnly({"decal", "dirt", "explosion"});
   look.decal = LoadEffect(e["decal"]);
@@ -150,7 +134,8 @@ void Unscale(engine::GameObject& child, engine::Vector3 parentScale) {
 }
 
 engine::GameObject& BuildPieces(engine::Scene& scene, engine::GameObject& parent, const TowerLook& look,
-                                const engine::Material* material, engine::Vector3 base, const std::string& name) {
+                                const engine::Material* material, engine::Vector3 base,
+                                const std::string& name) {
   engine::GameObject& pieces = scene.CreateGameObject(name, &parent.transform());
   pieces.transform().setLocalPosition(base);
   float visible = look.size.y * 0.5f;  // the body's lower half is below the ground
@@ -208,15 +193,9 @@ void BuildTower(engine::Scene& scene, engine::GameObject& root, const TowerLook&
   tower.towerPieces = &BuildPieces(scene, root, look, material, position, name + "Pieces");
 
   if (towerSoldier) {
-    // The field lies toward higher z from the player's tower and toward lower z from the enemy's.
-    engine::Vector3 offset = look.postOffset;
-    if (!side) offset.z = -offset.z;
-    engine::GameObject& ledge = scene.CreateGameObject(name + "Post", &root.transform());
-    ledge.transform().setPosition(position + engine::Vector3(offset.x, offset.y * 0.5f, offset.z));
-    ledge.transform().setLocalScale(engine::Vector3(look.postFootprint.x, offset.y, look.postFootprint.y));
-    ledge.AddComponent<engine::MeshRenderer>().material = look.post;
+    engine::Vector3 top = position + engine::Vector3(0.0f, look.size.y * 0.5f, 0.0f);
     engine::GameObject& soldier =
-        scene.Instantiate(*towerSoldier, position + offset, towerSoldier->rotation, &root.transform());
+        scene.Instantiate(*towerSoldier, top, towerSoldier->rotation, &root.transform());
     tower.towerSoldier = soldier.GetComponent<game::SoldierBehaviour>();
   }
 
@@ -227,8 +206,8 @@ void BuildTower(engine::Scene& scene, engine::GameObject& root, const TowerLook&
 
 }  // namespace
 
-engine::GameObject& BuildTowers(engine::Scene& scene, const BattlefieldLayout& layout, const std::string& dataDir,
-                                const SoldierTemplates* soldiers) {
+engine::GameObject& BuildTowers(engine::Scene& scene, const BattlefieldLayout& layout,
+                                const std::string& dataDir, const SoldierTemplates* soldiers) {
   TowerLook look = LoadLook(dataDir);
   SoldierTemplates own;
   if (!soldiers) {

@@ -39,13 +39,6 @@ struct TrenchLook {
   FlagLook flag;
   std::shared_ptr<const engine::AnimatorController> buttonAnimator;
 };
-
-float Positive(const engine::JsonField& f) {
-  float v = f.Number();
-  if (!(v > 0.0f)) f.Fail("must be greater than 0");
-  return v;
-}
-
 TrenchLook LoadLook(const std::string& dataDir) {
   const std::string file = dataDir + "/trenches.json";
   nlohmann::json doc = engine::JsonField::ReadFile(file);
@@ -61,21 +54,22 @@ TrenchLook LoadLook(const std::string& dataDir) {
   TrenchLook look;
   engine::JsonField volume = root["volume"];
   volume.AllowOnly({"width", "height", "depth"});
-  look.volume = {Positive(volume["width"]), Positive(volume["height"]), Positive(volume["depth"])};
+  look.volume = {volume["width"].PositiveNumber(), volume["height"].PositiveNumber(),
+                 volume["depth"].PositiveNumber()};
 
   engine::JsonField l = root["look"];
   l.AllowOnly({"ditch", "wall", "sandbag", "ditchDepth", "sandbagHeight"});
   look.ditch = material(l["ditch"]);
   look.wall = material(l["wall"]);
   look.sandbag = material(l["sandbag"]);
-  look.ditchDepth = Positive(l["ditchDepth"]);
-  look.sandbagHeight = Positive(l["sandbagHeight"]);
+  look.ditchDepth = l["ditchDepth"].PositiveNumber();
+  look.sandbagHeight = l["sandbagHeight"].PositiveNumber();
 
   engine::JsonField b = root["buttons"];
   b.AllowOnly({"x", "size", "spacing", "material", "passMaterials"});
   look.buttonX = b["x"].Number();
-  look.buttonSize = Positive(b["size"]);
-  look.buttonSpacing = Positive(b["spacing"]);
+  look.buttonSize = b["size"].PositiveNumber();
+  look.buttonSpacing = b["spacing"].PositiveNumber();
   look.button = material(b["material"]);
   engine::JsonField pass = b["passMaterials"];
   if (pass.Size() != 2) pass.Fail("must list two materials: pass off, pass on");
@@ -84,14 +78,15 @@ TrenchLook LoadLook(const std::string& dataDir) {
 
   engine::JsonField c = root["holdCanvas"];
   c.AllowOnly({"height", "width", "barHeight", "scale", "back", "fill"});
-  look.canvas = {c["height"].Number(), Positive(c["width"]), Positive(c["barHeight"]), Positive(c["scale"]),
-                 c["back"].Colour(), c["fill"].Colour()};
+  look.canvas = {c["height"].Number(),        c["width"].PositiveNumber(), c["barHeight"].PositiveNumber(),
+                 c["scale"].PositiveNumber(), c["back"].Colour(),          c["fill"].Colour()};
 
   engine::JsonField f = root["flag"];
   f.AllowOnly({"height", "material", "pole"});
-  look.flag = {Positive(f["height"]), material(f["material"]), material(f["pole"])};
+  look.flag = {f["height"].PositiveNumber(), material(f["material"]), material(f["pole"])};
 
-  look.buttonAnimator = engine::AnimatorController::Parse(root["buttonAnimator"].json().dump(), file + ": buttonAnimator");
+  look.buttonAnimator =
+      engine::AnimatorController::Parse(root["buttonAnimator"].json().dump(), file + ": buttonAnimator");
   return look;
 }
 
@@ -227,7 +222,8 @@ engine::GameObject& BuildTargetFlag(engine::Scene& scene, engine::GameObject& pa
   return flag;
 }
 
-engine::GameObject& BuildTrenches(engine::Scene& scene, const BattlefieldLayout& layout, const std::string& dataDir) {
+engine::GameObject& BuildTrenches(engine::Scene& scene, const BattlefieldLayout& layout,
+                                  const std::string& dataDir) {
   TrenchLook look = LoadLook(dataDir);
   scene.BeginBuild();
   engine::GameObject& root = scene.CreateGameObject("Trenches");

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.h"
+#include "support/CommandLineRun.h"
 #include "platform/sqlite/SqliteDatabase.h"
 #include "platform/sqlite/SqlitePreferenceStore.h"
 #include "support/SqlitePeek.h"
@@ -15,22 +15,8 @@ namespace {
 
 using testing_support::SqlitePeek;
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Result RunBulwark(std::vector<std::string> args) {
-  args.insert(args.begin(), "bulwark");
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  int status = app::RunCommandLine(static_cast<int>(argv.size()), argv.data());
-  std::string out = testing::internal::GetCapturedStdout();
-  return {status, out, testing::internal::GetCapturedStderr()};
-}
+using Result = testing_support::CommandResult;
+using testing_support::RunBulwark;
 
 class PrefsCommandTest : public ::testing::Test {
  protected:

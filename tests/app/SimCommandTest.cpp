@@ -5,29 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.h"
+#include "support/CommandLineRun.h"
 #include "platform/sqlite/SqliteDatabase.h"
 #include "platform/sqlite/SqlitePreferenceStore.h"
 #include "support/TempDir.h"
 
 namespace {
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Result RunBulwark(std::vector<std::string> args) {
-  args.insert(args.begin(), "bulwark");
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  int status = app::RunCommandLine(static_cast<int>(argv.size()), argv.data());
-  std::string out = testing::internal::GetCapturedStdout();
-  return {status, out, testing::internal::GetCapturedStderr()};
-}
+using Result = testing_support::CommandResult;
+using testing_support::RunBulwark;
 
 class SimCommandTest : public ::testing::Test {
  protected:
@@ -103,6 +89,24 @@ TEST_F(SimCommandTest, AnIdlePlayerLosesStageOneOnTheFullTimeLine) {
   EXPECT_NEAR(blasts[1] - end, 0.5f, 0.02f);
   EXPECT_NEAR(blasts[2] - end, 1.0f, 0.02f);
   EXPECT_NEAR(screen - end, 2.0f, 0.02f);
+}
+
+TEST_F(SimCommandTest, TheBuyerSpendsItsMoneyThroughThePurchaseButtons) {
+  const std::string trace = (dir_.path() / "t.jsonl").string();
+  Result r = Sim({"--max-seconds", "25", "--trace", trace, "--json", "--player", "buyer"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::json line = nlohmann::json::parse(r.out);
+  int purchases = 0, spawnedByPurchase = 0;
+  for (const auto& e : Trace()) {
+    if (e["ev"] == "purchase") {
+      ++purchases;
+      EXPECT_GE(e["money"].get<int>(), 0);
+    }
+    if (e["ev"] == "spawn" && e["side"] == "player") ++spawnedByPurchase;
+  }
+  EXPECT_GE(purchases, 3);
+  EXPECT_GE(spawnedByPurchase, 3);
+  EXPECT_EQ(line["spawned"]["player"].get<int>(), spawnedByPurchase);
 }
 
 TEST_F(SimCommandTest, BadArgumentsExitWithTwo) {

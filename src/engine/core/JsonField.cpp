@@ -1,10 +1,10 @@
 #include "engine/core/JsonField.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
-
-#include <fmt/format.h>
 
 #include "engine/core/DataError.h"
 
@@ -31,9 +31,7 @@ void JsonField::Fail(std::string_view message) const {
   throw DataError(fmt::format("{}: {}: {}", *file_, path_, message));
 }
 
-bool JsonField::Has(std::string_view key) const {
-  return value_->is_object() && value_->contains(key);
-}
+bool JsonField::Has(std::string_view key) const { return value_->is_object() && value_->contains(key); }
 
 JsonField JsonField::operator[](std::string_view key) const {
   ExpectObject();
@@ -151,6 +149,24 @@ void JsonField::ExpectObject() const {
 
 void JsonField::ExpectArray() const {
   if (!value_->is_array()) Fail("expected an array");
+}
+
+float JsonField::PositiveNumber() const {
+  const float v = Number();
+  if (!(v > 0.0f)) Fail("expected a number above 0");
+  return v;
+}
+
+float JsonField::NonNegativeNumber() const {
+  const float v = Number();
+  if (!(v >= 0.0f)) Fail("expected a number of 0 or more");
+  return v;
+}
+
+int JsonField::IntegerAtLeast(int minimum) const {
+  const int v = Integer();
+  if (v < minimum) Fail("expected a whole number of " + std::to_string(minimum) + " or more");
+  return v;
 }
 
 }  // namespace engine

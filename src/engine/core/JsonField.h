@@ -42,6 +42,10 @@ class JsonField {
 
   float Number() const;
   int Integer() const;
+  // Numbers with a sign rule, refused with the reason when they break it.
+  float PositiveNumber() const;     // > 0
+  float NonNegativeNumber() const;  // >= 0
+  int IntegerAtLeast(int minimum) const;
   bool Boolean() const;
   std::string String() const;
   // [x, y, z] and [x, y].

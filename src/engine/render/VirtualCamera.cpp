@@ -36,12 +36,26 @@ float Wander(uint32_t seed, int axis, double t) {
 }
 }  // namespace
 
-void VirtualCamera::OnEnable() { placed_ = false; }
+namespace {
+// Enabled virtual cameras in the order they were enabled (asked every frame: no hierarchy walk).
+std::vector<VirtualCamera*>& Enabled() {
+  static std::vector<VirtualCamera*> cams;
+  return cams;
+}
+}  // namespace
+
+void VirtualCamera::OnEnable() {
+  placed_ = false;
+  Enabled().push_back(this);
+}
+
+void VirtualCamera::OnDisable() { std::erase(Enabled(), this); }
 
 bool VirtualCamera::IsLive() const {
   if (!isActiveAndEnabled()) return false;
   bool seenSelf = false;
-  for (VirtualCamera* other : scene().FindObjectsOfType<VirtualCamera>()) {
+  for (VirtualCamera* other : Enabled()) {
+    if (&other->scene() != &scene() || !other->isActiveAndEnabled()) continue;
     if (other == this) {
       seenSelf = true;
     } else if (other->enabled() && (other->priority > priority || (other->priority == priority && !seenSelf))) {

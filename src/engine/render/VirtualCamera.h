@@ -40,6 +40,7 @@ class VirtualCamera : public Component {
   Vector3 rigPosition() const { return rigPosition_; }
 
   void OnEnable() override;
+  void OnDisable() override;
   void LateUpdate() override;
 
  private:

@@ -33,9 +33,16 @@ bool HasHandler(const GameObject& go, EventSystem::PointerMessage m) {
   return false;
 }
 
+// Enabled event systems in the order they were enabled: current() is asked every frame, and
+// walking a battle's whole hierarchy for it would cost more than the rest of the UI.
+std::vector<EventSystem*>& Enabled() {
+  static std::vector<EventSystem*> systems;
+  return systems;
+}
+
 EventSystem* FirstEnabled(const Scene& scene) {
-  for (EventSystem* es : scene.FindObjectsOfType<EventSystem>())
-    if (es->enabled()) return es;
+  for (EventSystem* es : Enabled())
+    if (&es->gameObject().scene() == &scene && es->isActiveAndEnabled()) return es;
   return nullptr;
 }
 
@@ -164,7 +171,10 @@ void EventSystem::Release(Vector2 position) {
   pressing_ = false;
 }
 
+void EventSystem::OnEnable() { Enabled().push_back(this); }
+
 void EventSystem::OnDisable() {
+  std::erase(Enabled(), this);
   // A press in progress is dropped: its release will not click.
   press_ = nullptr;
   rawPress_ = nullptr;

@@ -40,6 +40,7 @@ class EventSystem : public Component {
   GameObject* pressedObject() const { return press_.get(); }
 
   void Update() override;
+  void OnEnable() override;
   void OnDisable() override;
 
  private:

@@ -37,6 +37,10 @@ void AudioManager::Play(std::string_view name) {
   if (Sound* s = Find(name); s && s->source) s->source->Play();
 }
 
+void AudioManager::PlayIfIdle(std::string_view name) {
+  if (Sound* s = Find(name); s && s->source && !s->source->isPlaying()) s->source->Play();
+}
+
 void AudioManager::Stop(std::string_view name) {
   if (Sound* s = Find(name); s && s->source && s->source->isPlaying()) s->source->Stop();
 }

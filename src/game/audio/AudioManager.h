@@ -19,6 +19,8 @@ class AudioManager : public engine::Behaviour {
   void Awake() override;
 
   void Play(std::string_view name);
+  // Plays unless that sound is already playing: for sounds hundreds of soldiers make at once.
+  void PlayIfIdle(std::string_view name);
   void Stop(std::string_view name);  // only when it is playing
   void FadeIn(std::string_view name);
   void FadeOut(std::string_view name);  // leaves the source playing at volume 0

@@ -85,28 +85,28 @@ void InGameUI::UpdateIncrementalUI() {
   RefreshButtons(skillButtons, incrementalPricesSkill, 1, true);
 }
 
-void InGameUI::BuyIncremental(int id) {
-  const int price = incrementalPricesSoldier.at(static_cast<size_t>(id));
-  SaveLoadManager::UseMoney(price);
-  if (moneyText) moneyText->text = std::to_string(SaveLoadManager::GetMoney());
-  engine::Trace::Emit("purchase", {{"what", "soldier"}, {"kind", id}, {"price", price}, {"money", SaveLoadManager::GetMoney()}});
-  if (static_cast<size_t>(id) < soldierButtons.size() && soldierButtons[static_cast<size_t>(id)].button)
-    Pop(&soldierButtons[static_cast<size_t>(id)].button->gameObject());
-  UpdateIncrementalUI();
-  if (spawn_Manager) spawn_Manager->SpawnSoldier(id, true);
-  engine::Haptics::Selection();
-  if (audioManager) audioManager->Play("purchase");
-}
+void InGameUI::BuyIncremental(int id) { Buy(true, id); }
 
-void InGameUI::BuySkill(int id) {
-  const int price = incrementalPricesSkill.at(static_cast<size_t>(id));
+void InGameUI::BuySkill(int id) { Buy(false, id); }
+
+// A purchase never checks the money: only an interactable button can call it, and the
+// refresh keeps a button interactable only while the money covers its price.
+void InGameUI::Buy(bool soldier, int id) {
+  const size_t i = static_cast<size_t>(id);
+  const int price = (soldier ? incrementalPricesSoldier : incrementalPricesSkill).at(i);
   SaveLoadManager::UseMoney(price);
   if (moneyText) moneyText->text = std::to_string(SaveLoadManager::GetMoney());
-  engine::Trace::Emit("purchase", {{"what", "skill"}, {"kind", id}, {"price", price}, {"money", SaveLoadManager::GetMoney()}});
-  if (static_cast<size_t>(id) < skillButtons.size() && skillButtons[static_cast<size_t>(id)].button)
-    Pop(&skillButtons[static_cast<size_t>(id)].button->gameObject());
+  engine::Trace::Emit("purchase", {{"what", soldier ? "soldier" : "skill"}, {"kind", id}, {"price", price},
+                                   {"money", SaveLoadManager::GetMoney()}});
+  const std::vector<Incremental>& buttons = soldier ? soldierButtons : skillButtons;
+  if (i < buttons.size() && buttons[i].button) Pop(&buttons[i].button->gameObject());
   UpdateIncrementalUI();
-  if (spawn_Manager) spawn_Manager->SpawnSkill(id, true);
+  if (spawn_Manager) {
+    if (soldier)
+      spawn_Manager->SpawnSoldier(id, true);
+    else
+      spawn_Manager->SpawnSkill(id, true);
+  }
   engine::Haptics::Selection();
   if (audioManager) audioManager->Play("purchase");
 }

@@ -1,7 +1,10 @@
 #include "game/soldiers/AnimatorTriggers.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "game/audio/AudioManager.h"
 #include "game/soldiers/SoldierAnimatorController.h"
+#include "game/soldiers/SoldierBehaviour.h"
 #include "game/soldiers/SoldierCombat.h"
 #include "game/soldiers/SoldierMovement.h"
 
@@ -13,6 +16,7 @@ void AnimatorTriggers::Find() {
   soldier_Combat = root->gameObject().GetComponent<SoldierCombat>();
   animController = root->gameObject().GetComponent<SoldierAnimatorController>();
   soldier_Movement = root->gameObject().GetComponent<SoldierMovement>();
+  audioManager = gameObject().scene().FindObjectOfType<AudioManager>();
 }
 
 void AnimatorTriggers::Start() { Find(); }
@@ -22,6 +26,8 @@ bool AnimatorTriggers::OnMessage(std::string_view name) {
   if (!soldier_Combat) Find();
   if (name == "AttackEvent") {
     if (soldier_Combat) soldier_Combat->AttackEnemy();
+    const SoldierBehaviour* self = soldier_Combat ? soldier_Combat->soldier_Behaviour : nullptr;
+    if (audioManager) audioManager->PlayIfIdle(self && self->soldierIndex == 4 ? "flame" : "shot");
     return true;
   }
   if (name == "DownEvent") {

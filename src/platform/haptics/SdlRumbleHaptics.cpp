@@ -27,6 +27,9 @@ Rumble RumbleFor(engine::HapticType type) {
 }  // namespace
 
 SdlRumbleHaptics::SdlRumbleHaptics() {
+  // SDL would turn Ctrl-C and kill requests into quit events that only a window polls; the
+  // store commits every write, so the default (end the process) loses nothing.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   subsystem_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!subsystem_) engine::Log::Info(fmt::format("no gamepad rumble: {}", SDL_GetError()));
 }

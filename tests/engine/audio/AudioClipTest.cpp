@@ -22,7 +22,7 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 }
 void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
 
-struct WavSpec {
+struct WavFormat {
   uint16_t format = 1;
   uint16_t channels = 2;
   uint32_t rate = 22050;
@@ -32,23 +32,23 @@ struct WavSpec {
 };
 
 // A WAV file written byte by byte, with an odd-sized chunk before the samples.
-std::vector<uint8_t> MakeWav(const std::vector<int16_t>& samples, const WavSpec& spec = {}) {
+std::vector<uint8_t> MakeWav(const std::vector<int16_t>& samples, const WavFormat& format = {}) {
   std::vector<uint8_t> body;
   PutTag(body, "WAVE");
   PutTag(body, "fmt ");
   Put32(body, 16);
-  Put16(body, spec.format);
-  Put16(body, spec.channels);
-  Put32(body, spec.rate);
-  Put32(body, spec.rate * spec.channels * spec.bits / 8);
-  Put16(body, static_cast<uint16_t>(spec.channels * spec.bits / 8));
-  Put16(body, spec.bits);
+  Put16(body, format.format);
+  Put16(body, format.channels);
+  Put32(body, format.rate);
+  Put32(body, format.rate * format.channels * format.bits / 8);
+  Put16(body, static_cast<uint16_t>(format.channels * format.bits / 8));
+  Put16(body, format.bits);
   PutTag(body, "LIST");
   Put32(body, 3);
   body.insert(body.end(), {'a', 'b', 'c', 0});  // three bytes and the pad byte
-  if (spec.withData) {
+  if (format.withData) {
     PutTag(body, "data");
-    Put32(body, static_cast<uint32_t>(samples.size() * 2 + spec.dataSizeError));
+    Put32(body, static_cast<uint32_t>(samples.size() * 2 + format.dataSizeError));
     for (int16_t s : samples) Put16(body, static_cast<uint16_t>(s));
   }
   std::vector<uint8_t> file;

@@ -1,0 +1,67 @@
+#include "app/WindowCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "app/ScreenshotCommand.h"
+#include "app/SimCommand.h"
+#include "app/StartupServices.h"
+#include "platform/audio/AudioOutput.h"
+#include "content/GameScenes.h"
+#include "engine/core/Application.h"
+#include "engine/core/DataError.h"
+#include "engine/core/SceneManager.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "platform/window/WindowBackend.h"
+
+namespace app {
+
+void WindowCommand::Attach(CLI::App& cli) {
+  cli.add_option("--window", size_, "Window size in pixels, WxH (default 540x960)")->check([](const std::string& s) {
+    int w = 0, h = 0;
+    return ScreenshotCommand::ParseSize(s, w, h) ? std::string() : std::string("expected WxH, e.g. 540x960");
+  });
+  cli.add_flag("--fullscreen", fullscreen_, "Fill the screen");
+  cli.add_option("--scene", scene_, "Build index to start from (0 the start-up scene)")->check(CLI::Range(0, 99));
+}
+
+int WindowCommand::Run(const std::string& dataDirOption, const SimCommand& sim) const {
+  platform::WindowBackendOptions o;
+  ScreenshotCommand::ParseSize(size_, o.window.width, o.window.height);
+  o.window.fullscreen = fullscreen_;
+  o.window.requireDisplay = true;
+  const std::string content = content::DefaultContentDir();
+  o.renderSettingsFile = content + "/render.json";
+  std::unique_ptr<platform::WindowBackend> backend;
+  try {
+    backend = std::make_unique<platform::WindowBackend>(o);
+  } catch (const platform::WindowError& e) {
+    std::fprintf(stderr, "bulwark: %s; running `bulwark sim` instead.\n", e.what());
+    return sim.Run(dataDirOption);
+  }
+  try {
+    auto services = StartupServices::Start(dataDirOption);
+    platform::AudioOutput audio;  // the sound card, or silence with one message when none opens
+    engine::SceneManager::ClearRegistry();
+    content::RegisterGameScenes(content);
+    if (!engine::SceneManager::IsRegistered(scene_)) {
+      std::fprintf(stderr, "bulwark: there is no scene %d in this build\n", scene_);
+      return 1;
+    }
+    engine::SceneManager::LoadImmediately(scene_);
+    engine::Application loop(*backend);
+    loop.Run();
+    engine::SceneManager::Unload();  // scenes save what they must as they go away
+    engine::PlayerPrefs::Save();
+  } catch (const std::exception& e) {
+    engine::SceneManager::Unload();
+    std::fprintf(stderr, "bulwark: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace app

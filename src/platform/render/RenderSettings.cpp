@@ -1,0 +1,95 @@
+#include "platform/render/RenderSettings.h"
+
+#include "engine/core/JsonField.h"
+
+namespace platform {
+
+namespace {
+using engine::JsonField;
+
+void ReadMotion(const JsonField& m, MotionSettings& out) {
+  m.AllowOnly({"parts", "pivots", "runLegSwing", "runArmSwing", "runBob", "idleBreath", "attackRecoil", "attackKick",
+               "dropCrouch", "climbArmRaise", "stunSway", "winJump", "deadTilt"});
+  static const std::pair<const char*, MotionRole> kRoles[] = {
+      {"body", MotionRole::Body}, {"head", MotionRole::Head}, {"legL", MotionRole::LegL}, {"legR", MotionRole::LegR},
+      {"armL", MotionRole::ArmL}, {"armR", MotionRole::ArmR}, {"gun", MotionRole::Gun}};
+  if (m.Has("parts")) {
+    JsonField p = m["parts"];
+    p.AllowOnly({"body", "head", "legL", "legR", "armL", "armR", "gun"});
+    for (const auto& [key, role] : kRoles) {
+      if (!p.Has(key)) continue;
+      JsonField names = p[key];
+      for (size_t i = 0; i < names.Size(); ++i) out.roles[names.At(i).String()] = role;
+    }
+  }
+  if (m.Has("pivots")) {
+    JsonField p = m["pivots"];
+    p.AllowOnly({"body", "head", "legL", "legR", "armL", "armR", "gun"});
+    for (const auto& [key, role] : kRoles)
+      if (p.Has(key)) out.pivots[static_cast<int>(role)] = p[key].Vec3();
+  }
+  out.runLegSwing = m.Number("runLegSwing", out.runLegSwing);
+  out.runArmSwing = m.Number("runArmSwing", out.runArmSwing);
+  out.runBob = m.Number("runBob", out.runBob);
+  out.idleBreath = m.Number("idleBreath", out.idleBreath);
+  out.attackRecoil = m.Number("attackRecoil", out.attackRecoil);
+  out.attackKick = m.Number("attackKick", out.attackKick);
+  out.dropCrouch = m.Number("dropCrouch", out.dropCrouch);
+  out.climbArmRaise = m.Number("climbArmRaise", out.climbArmRaise);
+  out.stunSway = m.Number("stunSway", out.stunSway);
+  out.winJump = m.Number("winJump", out.winJump);
+  out.deadTilt = m.Number("deadTilt", out.deadTilt);
+}
+
+RenderSettings Read(const nlohmann::json& doc, const std::string& source) {
+  RenderSettings s;
+  JsonField root(doc, source);
+  root.AllowOnly({"light", "ambient", "fallbackColor", "particleColor", "font", "fontPixels", "sprites", "motion"});
+  if (root.Has("light")) {
+    JsonField l = root["light"];
+    l.AllowOnly({"direction", "color", "intensity"});
+    s.lightDirection = l.Vec3("direction", s.lightDirection);
+    if (engine::Magnitude(s.lightDirection) < 1e-4f) l["direction"].Fail("must not be zero");
+    if (l.Has("color")) s.lightColor = engine::Vector3(l["color"].Colour());
+    s.lightIntensity = l.Number("intensity", s.lightIntensity);
+  }
+  if (root.Has("ambient")) s.ambient = engine::Vector3(root["ambient"].Colour());
+  if (root.Has("fallbackColor")) s.fallbackColor = root["fallbackColor"].Colour();
+  if (root.Has("particleColor")) s.particleColor = root["particleColor"].Colour();
+  s.font = root.String("font", s.font);
+  s.fontPixels = root.Number("fontPixels", s.fontPixels);
+  if (s.fontPixels < 8.0f || s.fontPixels > 128.0f) root["fontPixels"].Fail("must be between 8 and 128");
+  if (root.Has("sprites")) {
+    JsonField sprites = root["sprites"];
+    sprites.ExpectObject();
+    for (const auto& [name, value] : sprites.json().items()) {
+      JsonField sp = sprites[name];
+      sp.AllowOnly({"shape", "corner"});
+      SpriteShape shape;
+      std::string kind = sp["shape"].String();
+      if (kind == "rect") shape.kind = SpriteShape::Kind::Rect;
+      else if (kind == "rounded") shape.kind = SpriteShape::Kind::Rounded;
+      else if (kind == "circle") shape.kind = SpriteShape::Kind::Circle;
+      else sp["shape"].Fail("must be \"rect\", \"rounded\" or \"circle\"");
+      shape.corner = sp.Number("corner", 0.25f);
+      if (shape.corner < 0.0f || shape.corner > 0.5f) sp["corner"].Fail("must be between 0 and 0.5");
+      s.sprites.emplace(name, shape);
+    }
+  }
+  if (root.Has("motion")) ReadMotion(root["motion"], s.motion);
+  return s;
+}
+}  // namespace
+
+RenderSettings RenderSettings::Load(const std::string& path) { return Read(JsonField::ReadFile(path), path); }
+
+RenderSettings RenderSettings::Parse(const std::string& jsonText, const std::string& source) {
+  return Read(JsonField::ParseText(jsonText, source), source);
+}
+
+SpriteShape RenderSettings::Sprite(const std::string& name) const {
+  auto it = sprites.find(name);
+  return it == sprites.end() ? SpriteShape{} : it->second;
+}
+
+}  // namespace platform
