@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -93,6 +94,29 @@ TEST_F(CollectionScreenTest, BackingOutMidEquipCancelsItAndARevealGoesOnBehindAH
   h().CloseBoughtCardPanel();
   Run(0.5);
   EXPECT_EQ(Owned(), 6);
+}
+
+TEST_F(CollectionScreenTest, EverythingToPressFitsAPortraitScreenAndABigPackFitsItsPanel) {
+  Build();
+  h().BuyCards(35);
+  Run(2.5);
+  const engine::Rect screen{0.0f, 0.0f, static_cast<float>(engine::Screen::width()),
+                            static_cast<float>(engine::Screen::height())};
+  auto inside = [&screen](engine::GameObject& go) {
+    const engine::Rect r = engine::RectTransform::Of(go).screenRect();
+    return r.xMin() >= screen.xMin() - 0.5f && r.xMax() <= screen.xMax() + 0.5f && r.yMin() >= screen.yMin() - 0.5f &&
+           r.yMax() <= screen.yMax() + 0.5f;
+  };
+  for (engine::Button* b : Screen().GetComponentsInChildren<engine::Button>())
+    EXPECT_TRUE(inside(b->gameObject())) << b->gameObject().name();
+  ASSERT_EQ(h().boughtCardHolder->transform().childCount(), 35);
+  const engine::Rect box = engine::RectTransform::Of(h().boughtCardPanel->transform().GetChild(0)->gameObject()).screenRect();
+  const engine::Rect collect = engine::RectTransform::Of(Named("Collect")).screenRect();
+  for (int i = 0; i < 35; ++i) {
+    const engine::Rect r = engine::RectTransform::Of(h().boughtCardHolder->transform().GetChild(i)->gameObject()).screenRect();
+    EXPECT_TRUE(r.xMin() >= box.xMin() && r.xMax() <= box.xMax() && r.yMax() <= box.yMax() && r.yMin() > collect.yMax())
+        << "tile " << i;
+  }
 }
 
 }  // namespace
