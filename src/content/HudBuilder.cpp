@@ -72,6 +72,7 @@ void BuildTopBar(Hud& h) {
   InGameUI& ui = h.ui;
   engine::Image& bar = h.kit.Panel("TopBar", h.root, {{0.5f, 1.0f}, {0, -220}, {3000, 440}}, palette::kDark, "");
   GameObject& top = bar.gameObject();
+  top.setTag("IgnoreUI");
 
   // The HUD coin icon; the victory payout's flying coins are copies of it.
   engine::Template coinTemplate;
@@ -110,6 +111,7 @@ void BuildTopBar(Hud& h) {
 
   engine::Image& level = h.kit.Panel("LevelPanel", h.root, {{0.0f, 1.0f}, {560, -660}, {1000, 220}}, palette::kDark);
   ui.levelPanel = &level.gameObject();
+  level.gameObject().setTag("IgnoreUI");
   engine::Image& badge = h.kit.Panel("Badge", level.gameObject(), {{0.0f, 0.5f}, {110, 0}, {200, 200}}, palette::kBlue,
                                      "circle");
   ui.playerLevelText = &h.kit.Label("Level", badge.gameObject(), {{0.5f, 0.5f}, {0, 0}, {200, 200}}, "1",
@@ -129,6 +131,7 @@ InGameUI::Incremental BuildPurchaseButton(Hud& h, GameObject& drawer, int i, con
   h.AddPopper(b.gameObject());
   rec.button = &b;
   GameObject& go = b.gameObject();
+  go.setTag("IgnoreUI");  // a press on a purchase button is not a press on the field
   h.kit.Label("Name", go, {{0.5f, 1.0f}, {0, -80}, {520, 130}}, name, static_cast<int>(kSmall * 0.72f));
   rec.levelText = &h.kit.Label("LevelText", go, {{0.5f, 0.5f}, {0, 10}, {520, 110}}, "Level 1", static_cast<int>(kSmall * 0.8f));
   GameObject& priceHolder = h.kit.Empty("Price", go, {{0.5f, 0.0f}, {0, 100}, {520, 150}});
@@ -155,6 +158,7 @@ engine::Toggle& BuildDrawer(Hud& h, GameObject& panel, bool soldiers) {
   engine::Image& back = h.kit.Panel(soldiers ? "SoldierToggle" : "SkillToggle", panel,
                                     {{side, 0.0f}, {soldiers ? 720.0f : -720.0f, 220}, {1240, 320}}, colour);
   engine::Toggle& toggle = back.gameObject().AddComponent<engine::Toggle>();
+  back.gameObject().setTag("IgnoreUI");
   toggle.SetIsOnWithoutNotify(false);
   h.kit.Label("Label", back.gameObject(), {{0.5f, 0.5f}, {-60, 0}, {900, 300}},
               h.config.Text(soldiers ? "soldiers" : "skills"), static_cast<int>(kNormal));
@@ -219,6 +223,7 @@ void BuildPausePanel(Hud& h) {
   InGameUI& ui = h.ui;
   engine::Image& shade = h.Shade("PausePanel");
   ui.pausePanel = &shade.gameObject();
+  shade.gameObject().setTag("IgnoreUI");  // everything on it is kept off the field
   GameObject& box = h.kit.Panel("Box", shade.gameObject(), {{0.5f, 0.5f}, {0, 0}, {2300, 2700}}, palette::kDark).gameObject();
   h.kit.Label("Title", box, {{0.5f, 1.0f}, {0, -250}, {2000, 300}}, h.config.Text("paused"), static_cast<int>(kHuge * 0.8f));
 
@@ -362,6 +367,7 @@ void BuildLevelUpPanel(Hud& h, SceneAssets& templates) {
   InGameUI& ui = h.ui;
   GameObject& up = h.kit.Panel("LevelUpPanel", h.root, {{0.5f, 0.5f}, {0, 300}, {2600, 1900}}, palette::kDark).gameObject();
   ui.levelupPanel = &up;
+  up.setTag("IgnoreUI");
   h.kit.Label("Title", up, {{0.5f, 1.0f}, {0, -200}, {2400, 300}}, h.config.Text("levelUp"), static_cast<int>(kHuge * 0.7f),
               palette::kGold);
   GameObject& cards = h.kit.Empty("Cards", up, {{0.5f, 0.5f}, {0, -120}, {2400, 1100}});  // the panel's second child
@@ -384,6 +390,7 @@ void BuildResultPanels(Hud& h, SceneAssets& templates) {
   engine::Image& win = h.Shade("LevelCompletePanel");
   GameObject& w = win.gameObject();
   ui.levelCompletePanel = &w;
+  w.setTag("IgnoreUI");
   w.AddComponent<engine::Animator>().setController(h.Controller("chest"));
   w.AddComponent<game::UIAnimTriggers>();
   h.kit.Label("Title", w, {{0.5f, 0.5f}, {0, 1700}, {2800, 500}}, h.config.Text("victory"), static_cast<int>(kHuge),
@@ -417,6 +424,7 @@ void BuildResultPanels(Hud& h, SceneAssets& templates) {
   engine::Image& lose = h.Shade("LevelFailPanel");
   GameObject& l = lose.gameObject();
   ui.levelFailPanel = &l;
+  l.setTag("IgnoreUI");
   h.kit.Label("Title", l, {{0.5f, 0.5f}, {0, 1700}, {2800, 500}}, h.config.Text("defeat"), static_cast<int>(kHuge),
               palette::kRed);
   ui.sadEmojisHolder = &FacesHolder(h, l, "SadFaces", "sad", palette::kOrange, kSad);
