@@ -343,7 +343,7 @@ GameObject& BuildCollectionScreen(engine::Scene& scene, GameObject& canvas, engi
   // equip under way survives the back button.
   GameObject& root = kit.Fill("Collection", canvas);
   GameObject& s = kit.Panel("CollectionScreen", root, {{0.5f, 0.5f}, {0, 0}, {3000, 6000}},
-                            Vector4(0.13f, 0.13f, 0.17f, 0.98f), "")
+                            Vector4(0.13f, 0.13f, 0.17f, 1.0f), "")
                       .gameObject();
   CardsHandler& handler = root.AddComponent<CardsHandler>();
   handler.cards = game::CardDB::Load(file);

@@ -2,6 +2,7 @@
 
 #include "content/ArmyScreenBuilder.h"
 #include "content/AudioBuilder.h"
+#include "content/CollectionScreenBuilder.h"
 #include "content/HandBuilder.h"
 #include "content/BattleConfig.h"
 #include "content/SceneAssets.h"
@@ -102,21 +103,29 @@ void BuildMenuScene(engine::Scene& scene, const BattleConfig& config, const std:
   GameObject& bar = kit.Panel("BottomBar", root, {{0.5f, 0.0f}, {0, 250}, {3000, 500}}, palette::kDark, "").gameObject();
   const auto tabController = engine::AnimatorController::Load(contentDir + "/animators/tab.json");
   auto tab = [&](const char* name, const std::string& label, float x) -> engine::Button& {
-    engine::Button& b = kit.TextButton(name, bar, {{0.5f, 0.5f}, {x, 0}, {1300, 380}}, label, 150, palette::kBlue);
+    engine::Button& b = kit.TextButton(name, bar, {{0.5f, 0.5f}, {x, 0}, {940, 380}}, label, 130, palette::kBlue);
     b.gameObject().AddComponent<engine::Animator>().setController(tabController);
     return b;
   };
-  engine::Button& army = tab("ArmyTab", config.Text("army"), -700.0f);
-  engine::Button& mapTab = tab("MapTab", config.Text("map"), 700.0f);
+  engine::Button& collection = tab("CollectionTab", config.Text("collection"), -990.0f);
+  engine::Button& army = tab("ArmyTab", config.Text("army"), 0.0f);
+  engine::Button& mapTab = tab("MapTab", config.Text("map"), 990.0f);
   game::BottomPanelController& tabs = bar.AddComponent<game::BottomPanelController>();
-  army.onClick.AddListener([&tabs] { tabs.AnimSet(0); });
+  collection.onClick.AddListener([&tabs] { tabs.AnimSet(0); });
+  army.onClick.AddListener([&tabs] { tabs.AnimSet(1); });
+  GameObject& collectionHolder = BuildCollectionScreen(scene, root, collection, contentDir);
   GameObject& armyHolder = BuildArmyScreen(scene, root, config.cards, army, contentDir);
   auto* menuTutorial = armyHolder.GetComponent<game::MenuTutorialOnMenu>();
-  GameObject* armyScreen = &armyHolder.transform().GetChild(0)->gameObject();
-  mapTab.onClick.AddListener([&tabs, armyScreen] {
-    tabs.AnimSet(1);
-    armyScreen->SetActive(false);
+  // The screens cover the whole menu; leaving one (its BACK or the map tab) selects the map again.
+  std::vector<GameObject*> screens = {&collectionHolder.transform().GetChild(0)->gameObject(),
+                                      &armyHolder.transform().GetChild(0)->gameObject()};
+  mapTab.onClick.AddListener([&tabs, screens] {
+    tabs.AnimSet(2);
+    for (GameObject* screen : screens) screen->SetActive(false);
   });
+  for (GameObject* screen : screens)
+    if (engine::Transform* back = screen->transform().Find("Back"))
+      if (auto* b = back->gameObject().GetComponent<engine::Button>()) b->onClick.AddListener([&tabs] { tabs.AnimSet(2); });
   menuTutorial->menuButons = {&play};
   engine::Image& arrow = kit.Panel("TutorialArrow", root, {{0.0f, 0.0f}, {0, 0}, {260, 260}}, palette::kGold, "pointer");
   arrow.raycastTarget = false;
