@@ -108,7 +108,7 @@ int ScreenshotCommand::CaptureGameScene(ScreenshotOptions o, std::string& error)
     // As the menu would leave it for the stage this battle scene plays (the menu: stage 1).
     if (o.scene >= content::kMenuScene) PrepareStoreForStage(std::max(1, o.scene - 1), false);
     std::unique_ptr<SimPlayer> player;
-    if (o.scene >= content::kFirstBattleScene) player = MakeSimPlayer("buyer");
+    if (o.scene >= content::kFirstBattleScene) player = MakeSimPlayer("auto");
     o.player = player.get();
     status = Capture(o, error);
   } catch (const std::exception& e) {

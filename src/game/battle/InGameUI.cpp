@@ -228,11 +228,14 @@ void InGameUI::UpdateIndicator() {
   if (!cam || !flag) return;
   Vector3 p = cam->WorldToScreenPoint(activeFlag->transform().position());
   const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
-  const bool needed = p.x <= 100.0f || p.y <= 900.0f || p.x >= w - 100.0f || p.y >= h - 350.0f;
+  // The margins are a 1080 x 1920 screen's pixels; on other screens they keep their share of
+  // it, or a small window would have no inner rectangle left and always show the indicator.
+  const float side = 100.0f * w / 1080.0f, bottom = 900.0f * h / 1920.0f, top = 350.0f * h / 1920.0f;
+  const bool needed = p.x <= side || p.y <= bottom || p.x >= w - side || p.y >= h - top;
   Show(flag, needed);
   if (needed) {
-    p.x = engine::Mathf::Clamp(p.x, 100.0f, w - 100.0f);
-    p.y = engine::Mathf::Clamp(p.y, 900.0f, h - 350.0f);
+    p.x = engine::Mathf::Clamp(p.x, side, w - side);
+    p.y = engine::Mathf::Clamp(p.y, bottom, h - top);
     if (CamPan) {
       const Vector3 local = CamPan->transform().InverseTransformPoint(activeFlag->transform().position());
       if (engine::Transform* arrow = flag->transform().GetChild(1))

@@ -185,6 +185,17 @@ TEST_F(InGameUITest, TheIndicatorShowsAtTheScreenEdgeOnlyWhenTheFlagIsOutside) {
   ui.SetActiveFlag(nullptr);
   Step();
   EXPECT_FALSE(ui.flag->activeSelf());
+
+  // A half-size window keeps the same shares of the screen: the middle stays free.
+  engine::Screen::SetSize(540, 960);
+  target.transform().setPosition(cam->ScreenToWorldPoint(engine::Vector3(250.0f, 600.0f, 20.0f)));
+  ui.SetActiveFlag(&target);
+  Step();
+  EXPECT_FALSE(ui.flag->activeSelf());
+  target.transform().setPosition(cam->ScreenToWorldPoint(engine::Vector3(20.0f, 600.0f, 20.0f)));
+  Step();
+  EXPECT_TRUE(ui.flag->activeSelf());
+  EXPECT_NEAR(ui.flagrect->screenRect().center().x, 50.0f, 1.0f);
 }
 
 TEST_F(InGameUITest, TheSoundIconTurnsOffBelowFiveHundredths) {
