@@ -19,10 +19,8 @@
 #include "game/collection/CardPanel.h"
 #include "game/collection/CardsHandler.h"
 #include "game/collection/InfoPanel.h"
-#include "platform/sqlite/SqliteDatabase.h"
-#include "platform/sqlite/SqlitePreferenceStore.h"
+#include "support/DiskStore.h"
 #include "support/EngineFixture.h"
-#include "support/TempDir.h"
 
 namespace testing_support {
 
@@ -32,22 +30,11 @@ class CollectionFixture : public EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    OpenStore();
     engine::Random::InitState(7);
   }
   void TearDown() override {
     EngineFixture::TearDown();
-    engine::PlayerPrefs::SetStore(nullptr);
-    store_.reset();
-    db_.reset();
-  }
-  void OpenStore() {
-    engine::PlayerPrefs::SetStore(nullptr);
-    store_.reset();
-    db_.reset();
-    db_ = platform::SqliteDatabase::Open(dir_ / "prefs.sqlite3");
-    store_ = std::make_unique<platform::SqlitePreferenceStore>(*db_);
-    engine::PlayerPrefs::SetStore(store_.get());
+    disk_.Close();
   }
 
   // Builds the canvas, the opener and the screen, runs the first frame and opens the screen.
@@ -68,7 +55,7 @@ class CollectionFixture : public EngineFixture {
   }
   game::CardsHandler& Relaunch() {
     engine::SceneManager::LoadImmediately(0);
-    OpenStore();
+    disk_.Reopen();
     return Build();
   }
 
@@ -88,9 +75,7 @@ class CollectionFixture : public EngineFixture {
     Run(0.5);
   }
 
-  TempDir dir_;
-  std::unique_ptr<platform::SqliteDatabase> db_;
-  std::unique_ptr<platform::SqlitePreferenceStore> store_;
+  DiskStore disk_;
   engine::Button* opener_ = nullptr;
   engine::GameObject* root_ = nullptr;
   game::CardsHandler* handler_ = nullptr;
