@@ -100,7 +100,10 @@ TEST_F(ShadowPixelTest, APillarOutsideTheViewStillShadowsTheGroundInIt) {
   ASSERT_GT(Camera::main()->WorldToScreenPoint(inItsShadow).x, 0.0f);
   Draw(Settings(false));
   const int plain = GreenAt(inItsShadow);
-  Draw(Settings(true));
+  // Even with a short reach keeping the box tight around what the camera sees.
+  platform::RenderSettings near = Settings(true);
+  near.shadows.maxDistance = 12.0f;
+  Draw(near);
   EXPECT_LT(GreenAt(inItsShadow), plain - 20);
 }
 
