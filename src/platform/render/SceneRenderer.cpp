@@ -27,6 +27,8 @@ constexpr int kQuad = static_cast<int>(engine::PrimitiveMesh::Quad);
 // Meshes kMeshCount.. are the coarse versions, used below this many pixels on screen.
 constexpr float kCoarseBelowPixels = 28.0f;
 constexpr int kShadowUnit = 1;  // texture unit 0 stays the HUD's
+// Each primitive's bounding radius at unit scale, by PrimitiveMesh.
+constexpr float kMeshRadius[kMeshCount] = {0.87f, 0.5f, 1.0f, 1.12f, 7.08f, 0.71f};
 
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -108,9 +110,13 @@ bool Visible(const engine::Camera& camera, const engine::GameObject& go) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(const RenderSettings& settings)
-    : settings_(settings), motion_(settings.motion), solid_(2 * kMeshCount), casters_(2 * kMeshCount) {
+    : settings_(settings), motion_(settings.motion), solid_(2 * kMeshCount), shadowBatches_(kMeshCount) {
   program_ = std::make_unique<GlProgram>(kVertex, kFragment);
-  if (settings_.shadows.enabled) shadowMap_ = std::make_unique<ShadowMap>(settings_.shadows);
+  if (settings_.shadows.enabled) {
+    shadowMap_ = std::make_unique<ShadowMap>(settings_.shadows);
+    for (int i = 0; i < kMeshCount; ++i)
+      shadowMeshes_.push_back(std::make_unique<GlMesh>(BuildPrimitive(static_cast<engine::PrimitiveMesh>(i), true)));
+  }
   for (bool coarse : {false, true})
     for (int i = 0; i < kMeshCount; ++i)
       meshes_.push_back(std::make_unique<GlMesh>(BuildPrimitive(static_cast<engine::PrimitiveMesh>(i), coarse)));
@@ -143,7 +149,7 @@ void SceneRenderer::CollectMeshes(const engine::Scene& scene, const engine::Came
     } else {
       solid_[mesh].push_back(Instance(model, color, m));
       // Glowing things take no light, so they throw no shadow either.
-      if (shadowMap_ && r->castShadows && !(m && m->unlit)) casters_[mesh].push_back(solid_[mesh].back());
+      if (shadowMap_ && r->castShadows && !(m && m->unlit)) casters_.push_back({static_cast<int>(r->mesh), model});
     }
   }
 }
@@ -173,10 +179,20 @@ void SceneRenderer::CollectParticles(const engine::Scene& scene, const engine::C
 
 bool SceneRenderer::RenderShadows(const engine::Camera& camera, int width, int height) {
   if (!shadowMap_ || !shadowMap_->Fit(camera, settings_.lightDirection)) return false;
+  // Only casters that can reach the box, and in the coarse meshes: a shadow a few
+  // texels across shows no facets, and the light's pass costs as much per vertex as the view's.
+  for (auto& list : shadowBatches_) list.clear();
+  for (const Caster& c : casters_) {
+    const float scale = std::max({glm::length(Vector3(c.model[0])), glm::length(Vector3(c.model[1])),
+                                  glm::length(Vector3(c.model[2]))});
+    if (shadowMap_->Covers(Vector3(c.model[3]), scale * kMeshRadius[c.mesh]))
+      shadowBatches_[c.mesh].push_back({c.model, Vector4(0.0f), Vector4(0.0f)});
+  }
   shadowMap_->Begin();
-  for (int i = 0; i < 2 * kMeshCount; ++i) {
-    if (casters_[i].empty()) continue;
-    meshes_[i]->Draw(casters_[i]);
+  for (int i = 0; i < kMeshCount; ++i) {
+    if (shadowBatches_[i].empty()) continue;
+    shadowMeshes_[i]->Draw(shadowBatches_[i]);
+    stats_.shadowCasters += static_cast<int>(shadowBatches_[i].size());
     ++stats_.drawCalls;
   }
   shadowMap_->End(width, height);
@@ -195,7 +211,7 @@ void SceneRenderer::Render(const engine::Scene& scene, const engine::Camera* cam
   if (!camera) return;
 
   for (auto& list : solid_) list.clear();
-  for (auto& list : casters_) list.clear();
+  casters_.clear();
   transparent_.clear();
   CollectMeshes(scene, *camera, height);
   CollectParticles(scene, *camera);

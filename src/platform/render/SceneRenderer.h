@@ -23,6 +23,7 @@ struct SceneDrawStats {
   int meshes = 0;     // mesh instances drawn
   int particles = 0;  // particle quads drawn
   int drawCalls = 0;
+  int shadowCasters = 0;  // mesh instances drawn into the shadow map
 };
 
 // Draws the main camera's view of the scene: every enabled MeshRenderer on an active
@@ -59,7 +60,13 @@ class SceneRenderer {
   std::vector<std::unique_ptr<GlMesh>> meshes_;  // by PrimitiveMesh, then their coarse versions
   std::unique_ptr<ShadowMap> shadowMap_;  // null with shadows off
   std::vector<std::vector<MeshInstance>> solid_;
-  std::vector<std::vector<MeshInstance>> casters_;  // the solid ones that cast shadows
+  struct Caster {
+    int mesh;  // PrimitiveMesh
+    engine::Matrix4 model;
+  };
+  std::vector<Caster> casters_;
+  std::vector<std::unique_ptr<GlMesh>> shadowMeshes_;  // coarse, by PrimitiveMesh, with buffers of their own
+  std::vector<std::vector<MeshInstance>> shadowBatches_;
   std::vector<Transparent> transparent_;
   std::vector<MeshInstance> batch_;
   SceneDrawStats stats_;

@@ -133,11 +133,19 @@ bool ShadowMap::Fit(const engine::Camera& camera, Vector3 lightDirection) {
   // as far as the tallest one can stand.
   const float reach = std::min(settings_.casterHeight / std::max(std::abs(light.y), 0.05f), 200.0f) + 1.0f;
   const Matrix4 projection = glm::orthoRH_NO(lo.x, hi.x, lo.y, hi.y, -hi.z - reach, -lo.z + 1.0f);
+  view_ = view;
+  boxLo_ = Vector3(lo.x, lo.y, lo.z - 1.0f);
+  boxHi_ = Vector3(hi.x, hi.y, hi.z + reach);
   viewProjection_ = projection * view;
   const Matrix4 toTexture = glm::scale(glm::translate(Matrix4(1.0f), Vector3(0.5f)), Vector3(0.5f));
   matrix_ = toTexture * viewProjection_;
   texelWorld_ = std::max(sides[0], sides[1]) / size;
   return true;
+}
+
+bool ShadowMap::Covers(Vector3 center, float radius) const {
+  const Vector3 v(view_ * Vector4(center, 1.0f));
+  return glm::all(glm::greaterThanEqual(v + radius, boxLo_)) && glm::all(glm::lessThanEqual(v - radius, boxHi_));
 }
 
 void ShadowMap::Begin() {

@@ -30,6 +30,9 @@ class ShadowMap {
   // World units one texel covers (the larger side), for offsets in texels.
   float texelWorldSize() const { return texelWorld_; }
 
+  // Whether a caster within `radius` of `center` can throw a shadow inside the box.
+  bool Covers(engine::Vector3 center, float radius) const;
+
   // Binds the map as the target and the depth program; draw the casters' meshes in between.
   void Begin();
   void End(int viewportWidth, int viewportHeight);
@@ -41,6 +44,8 @@ class ShadowMap {
   unsigned texture_ = 0, framebuffer_ = 0;
   int previousFramebuffer_ = 0;
   engine::Matrix4 viewProjection_{1.0f};
+  engine::Matrix4 view_{1.0f};
+  engine::Vector3 boxLo_{0.0f}, boxHi_{0.0f};  // the box in light view space
   engine::Matrix4 matrix_{1.0f};
   float texelWorld_ = 0.0f;
 };
