@@ -98,6 +98,7 @@ void BM_BattleDrawOnly(benchmark::State& state) {
   state.counters["soldiers"] = static_cast<double>(battle.TopUp());
   state.counters["meshes"] = battle.backend->drawStats().meshes;
   state.counters["particles"] = battle.backend->drawStats().particles;
+  state.counters["shadowCasters"] = battle.backend->drawStats().shadowCasters;
 }
 BENCHMARK(BM_BattleDrawOnly)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->Iterations(120);
 

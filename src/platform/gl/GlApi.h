@@ -53,7 +53,22 @@ struct GlApi {
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)    \
   X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)            \
   X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)            \
-  X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)
+  X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)       \
+  X(PFNGLGETINTEGERVPROC, GetIntegerv)                            \
+  X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                        \
+  X(PFNGLCOLORMASKPROC, ColorMask)                                \
+  X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                        \
+  X(PFNGLGENTEXTURESPROC, GenTextures)                            \
+  X(PFNGLBINDTEXTUREPROC, BindTexture)                            \
+  X(PFNGLTEXIMAGE2DPROC, TexImage2D)                              \
+  X(PFNGLTEXPARAMETERIPROC, TexParameteri)                        \
+  X(PFNGLDELETETEXTURESPROC, DeleteTextures)                      \
+  X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                    \
+  X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                    \
+  X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)          \
+  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)      \
+  X(PFNGLDRAWBUFFERPROC, DrawBuffer)                              \
+  X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)
 
 #define BULWARK_GL_DECLARE(type, name) type name = nullptr;
   BULWARK_GL_FUNCTIONS(BULWARK_GL_DECLARE)

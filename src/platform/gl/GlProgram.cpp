@@ -60,4 +60,6 @@ void GlProgram::Set(const char* name, engine::Vector3 v) const {
 }
 void GlProgram::Set(const char* name, float v) const { Gl().Uniform1f(Gl().GetUniformLocation(id_, name), v); }
 
+void GlProgram::SetInt(const char* name, int v) const { Gl().Uniform1i(Gl().GetUniformLocation(id_, name), v); }
+
 }  // namespace platform

@@ -17,6 +17,7 @@ class GlProgram {
   void Set(const char* name, const engine::Matrix4& m) const;
   void Set(const char* name, engine::Vector3 v) const;
   void Set(const char* name, float v) const;
+  void SetInt(const char* name, int v) const;  // samplers and flags
 
  private:
   unsigned id_ = 0;

@@ -44,9 +44,9 @@ void Inspector::Draw(engine::Scene& scene, double frameMilliseconds, const Scene
   }
   ImGui::SetWindowFontScale(0.36f);  // the HUD font is large; the inspector wants small print
   ImGui::Text("Scene %d \"%s\", %zu objects", scene.buildIndex(), scene.name().c_str(), scene.objectCount());
-  ImGui::Text("Frame %.2f ms (%.0f fps)  meshes %d  particles %d  draws %d", frameMilliseconds,
+  ImGui::Text("Frame %.2f ms (%.0f fps)  meshes %d  particles %d  draws %d  shadow casters %d", frameMilliseconds,
               frameMilliseconds > 0 ? 1000.0 / frameMilliseconds : 0.0, stats.meshes, stats.particles,
-              stats.drawCalls);
+              stats.drawCalls, stats.shadowCasters);
   float scale = engine::Time::timeScale();
   // The game's rule: the physics step follows the time scale.
   if (ImGui::SliderFloat("time scale", &scale, 0.0f, 3.0f, "%.2f")) {

@@ -1,5 +1,7 @@
 #include "platform/render/RenderSettings.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/JsonField.h"
 
 namespace platform {
@@ -41,10 +43,30 @@ void ReadMotion(const JsonField& m, MotionSettings& out) {
   out.deadTilt = m.Number("deadTilt", out.deadTilt);
 }
 
+void ReadShadows(const JsonField& f, ShadowSettings& out) {
+  f.AllowOnly({"enabled", "mapSize", "strength", "softness", "normalOffset", "slopeBias", "maxDistance",
+               "casterHeight"});
+  out.enabled = f.Boolean("enabled", out.enabled);
+  out.mapSize = f.Integer("mapSize", out.mapSize);
+  if (out.mapSize < 256 || out.mapSize > 4096 || (out.mapSize & (out.mapSize - 1)) != 0)
+    f["mapSize"].Fail("must be a power of two from 256 to 4096");
+  auto range = [&f](const char* key, float value, float lo, float hi) {
+    float v = f.Number(key, value);
+    if (v < lo || v > hi) f[key].Fail(fmt::format("must be between {} and {}", lo, hi));
+    return v;
+  };
+  out.strength = range("strength", out.strength, 0.0f, 1.0f);
+  out.softness = range("softness", out.softness, 0.0f, 4.0f);
+  out.normalOffset = range("normalOffset", out.normalOffset, 0.0f, 8.0f);
+  out.slopeBias = range("slopeBias", out.slopeBias, 0.0f, 8.0f);
+  out.maxDistance = range("maxDistance", out.maxDistance, 5.0f, 1000.0f);
+  out.casterHeight = range("casterHeight", out.casterHeight, 0.5f, 100.0f);
+}
+
 RenderSettings Read(const nlohmann::json& doc, const std::string& source) {
   RenderSettings s;
   JsonField root(doc, source);
-  root.AllowOnly({"light", "ambient", "fallbackColor", "particleColor", "font", "fontPixels", "sprites", "motion"});
+  root.AllowOnly({"light", "ambient", "fallbackColor", "particleColor", "font", "fontPixels", "sprites", "motion", "shadows"});
   if (root.Has("light")) {
     JsonField l = root["light"];
     l.AllowOnly({"direction", "color", "intensity"});
@@ -77,6 +99,7 @@ RenderSettings Read(const nlohmann::json& doc, const std::string& source) {
     }
   }
   if (root.Has("motion")) ReadMotion(root["motion"], s.motion);
+  if (root.Has("shadows")) ReadShadows(root["shadows"], s.shadows);
   return s;
 }
 }  // namespace

@@ -34,6 +34,21 @@ struct MotionSettings {
   float stunSway = 14.0f, winJump = 0.35f, deadTilt = 85.0f;
 };
 
+// Shadows of the directional light: a depth map from the light over the ground the main
+// camera sees (up to `maxDistance` from it, and `casterHeight` above the ground), sampled
+// with a few filtered taps. Offsets are in shadow-map texels so they follow the map's
+// resolution.
+struct ShadowSettings {
+  bool enabled = true;
+  int mapSize = 1024;          // texels a side, a power of two
+  float strength = 0.45f;      // share of the direct light a shadow takes away
+  float softness = 1.0f;       // filter radius in texels; 0 a single tap
+  float normalOffset = 1.5f;   // receivers look up from this far out along their normal
+  float slopeBias = 1.5f;      // depth pushed back on surfaces seen edge-on by the light
+  float maxDistance = 70.0f;   // world units from the camera
+  float casterHeight = 4.0f;   // tallest thing that casts, in world units
+};
+
 // The look of the game that is not a material: light, fallback colours, the HUD font
 // and sprite shapes. From data/render.json.
 struct RenderSettings {
@@ -47,6 +62,7 @@ struct RenderSettings {
   float fontPixels = 48.0f;
   std::map<std::string, SpriteShape, std::less<>> sprites;
   MotionSettings motion;
+  ShadowSettings shadows;
 
   // DataError naming the file and field on bad input.
   static RenderSettings Load(const std::string& path);

@@ -13,6 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "platform/gl/GlApi.h"
 #include "platform/gl/GlProgram.h"
+#include "platform/render/ShadowMap.h"
 
 namespace platform {
 
@@ -25,6 +26,9 @@ constexpr int kMeshCount = static_cast<int>(engine::PrimitiveMesh::Quad) + 1;
 constexpr int kQuad = static_cast<int>(engine::PrimitiveMesh::Quad);
 // Meshes kMeshCount.. are the coarse versions, used below this many pixels on screen.
 constexpr float kCoarseBelowPixels = 28.0f;
+constexpr int kShadowUnit = 1;  // texture unit 0 stays the HUD's
+// Each primitive's bounding radius at unit scale, by PrimitiveMesh.
+constexpr float kMeshRadius[kMeshCount] = {0.87f, 0.5f, 1.0f, 1.12f, 7.08f, 0.71f};
 
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -36,10 +40,13 @@ layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aEmission;
 uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
+uniform float uNormalOffset;  // world units
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vEmission;
 out vec2 vLocal;
+out vec3 vShadow;
 void main() {
   vLocal = aPosition.xy;
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -49,7 +56,11 @@ void main() {
   vNormal = m * (aNormal / max(scale2, vec3(1e-8)));
   vColor = aColor;
   vEmission = aEmission;
-  gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
+  vec4 world = model * vec4(aPosition, 1.0);
+  // Looked up a little way out along the normal, so a surface never shadows itself.
+  vec3 n = vNormal * inversesqrt(max(dot(vNormal, vNormal), 1e-12));
+  vShadow = (uShadowMatrix * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz;
+  gl_Position = uViewProjection * world;
 }
 )";
 
@@ -58,14 +69,27 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec4 vEmission;
 in vec2 vLocal;
+in vec3 vShadow;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;  // 0: no shadows this frame
+uniform float uShadowTap;       // filter offset in map coordinates; 0 one lookup
 out vec4 fragColor;
+// How much of the light reaches here, 0..1; outside the map everything is lit.
+float Lit() {
+  if (any(lessThan(vShadow, vec3(0.0))) || any(greaterThan(vShadow, vec3(1.0)))) return 1.0;
+  if (uShadowTap <= 0.0) return texture(uShadowMap, vShadow);
+  vec3 a = vec3(uShadowTap, uShadowTap, 0.0), b = vec3(uShadowTap, -uShadowTap, 0.0);
+  return 0.25 * (texture(uShadowMap, vShadow + a) + texture(uShadowMap, vShadow - a) +
+                 texture(uShadowMap, vShadow + b) + texture(uShadowMap, vShadow - b));
+}
 void main() {
   vec3 color = vColor.rgb;
   if (vEmission.w < 0.5) {
     float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
+    if (diffuse > 0.0 && uShadowStrength > 0.0) diffuse *= 1.0 - uShadowStrength * (1.0 - Lit());
     color = color * (uAmbient + uLightColor * diffuse) + vEmission.rgb;
   }
   float alpha = vColor.a;
@@ -86,8 +110,13 @@ bool Visible(const engine::Camera& camera, const engine::GameObject& go) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(const RenderSettings& settings)
-    : settings_(settings), motion_(settings.motion), solid_(2 * kMeshCount) {
+    : settings_(settings), motion_(settings.motion), solid_(2 * kMeshCount), shadowBatches_(kMeshCount) {
   program_ = std::make_unique<GlProgram>(kVertex, kFragment);
+  if (settings_.shadows.enabled) {
+    shadowMap_ = std::make_unique<ShadowMap>(settings_.shadows);
+    for (int i = 0; i < kMeshCount; ++i)
+      shadowMeshes_.push_back(std::make_unique<GlMesh>(BuildPrimitive(static_cast<engine::PrimitiveMesh>(i), true)));
+  }
   for (bool coarse : {false, true})
     for (int i = 0; i < kMeshCount; ++i)
       meshes_.push_back(std::make_unique<GlMesh>(BuildPrimitive(static_cast<engine::PrimitiveMesh>(i), coarse)));
@@ -119,6 +148,8 @@ void SceneRenderer::CollectMeshes(const engine::Scene& scene, const engine::Came
       transparent_.push_back({mesh, depth, Instance(model, color, m)});
     } else {
       solid_[mesh].push_back(Instance(model, color, m));
+      // Glowing things take no light, so they throw no shadow either.
+      if (shadowMap_ && r->castShadows && !(m && m->unlit)) casters_.push_back({static_cast<int>(r->mesh), model});
     }
   }
 }
@@ -146,6 +177,28 @@ void SceneRenderer::CollectParticles(const engine::Scene& scene, const engine::C
   }
 }
 
+bool SceneRenderer::RenderShadows(const engine::Camera& camera, int width, int height) {
+  if (!shadowMap_ || !shadowMap_->Fit(camera, settings_.lightDirection)) return false;
+  // Only casters that can reach the box, and in the coarse meshes: a shadow a few
+  // texels across shows no facets, and the light's pass costs as much per vertex as the view's.
+  for (auto& list : shadowBatches_) list.clear();
+  for (const Caster& c : casters_) {
+    const float scale = std::max({glm::length(Vector3(c.model[0])), glm::length(Vector3(c.model[1])),
+                                  glm::length(Vector3(c.model[2]))});
+    if (shadowMap_->Covers(Vector3(c.model[3]), scale * kMeshRadius[c.mesh]))
+      shadowBatches_[c.mesh].push_back({c.model, Vector4(0.0f), Vector4(0.0f)});
+  }
+  shadowMap_->Begin();
+  for (int i = 0; i < kMeshCount; ++i) {
+    if (shadowBatches_[i].empty()) continue;
+    shadowMeshes_[i]->Draw(shadowBatches_[i]);
+    stats_.shadowCasters += static_cast<int>(shadowBatches_[i].size());
+    ++stats_.drawCalls;
+  }
+  shadowMap_->End(width, height);
+  return true;
+}
+
 void SceneRenderer::Render(const engine::Scene& scene, const engine::Camera* camera, int width, int height) {
   GlApi& gl = Gl();
   stats_ = {};
@@ -158,9 +211,11 @@ void SceneRenderer::Render(const engine::Scene& scene, const engine::Camera* cam
   if (!camera) return;
 
   for (auto& list : solid_) list.clear();
+  casters_.clear();
   transparent_.clear();
   CollectMeshes(scene, *camera, height);
   CollectParticles(scene, *camera);
+  const bool shadows = RenderShadows(*camera, width, height);
 
   gl.Enable(GL_DEPTH_TEST);
   gl.DepthFunc(GL_LEQUAL);
@@ -171,6 +226,15 @@ void SceneRenderer::Render(const engine::Scene& scene, const engine::Camera* cam
   program_->Set("uLightDirection", engine::Normalized(settings_.lightDirection));
   program_->Set("uLightColor", settings_.lightColor * settings_.lightIntensity);
   program_->Set("uAmbient", settings_.ambient);
+  program_->SetInt("uShadowMap", kShadowUnit);
+  program_->Set("uShadowStrength", shadows ? settings_.shadows.strength : 0.0f);
+  if (shadows) {
+    const float tap = settings_.shadows.softness / static_cast<float>(settings_.shadows.mapSize);
+    program_->Set("uShadowMatrix", shadowMap_->matrix());
+    program_->Set("uNormalOffset", settings_.shadows.normalOffset * shadowMap_->texelWorldSize());
+    program_->Set("uShadowTap", tap);
+    shadowMap_->BindTexture(kShadowUnit);
+  }
   for (int i = 0; i < 2 * kMeshCount; ++i) {
     if (solid_[i].empty()) continue;
     meshes_[i]->Draw(solid_[i]);
@@ -202,6 +266,11 @@ void SceneRenderer::Render(const engine::Scene& scene, const engine::Camera* cam
   gl.Disable(GL_BLEND);
   gl.Disable(GL_DEPTH_TEST);
   gl.UseProgram(0);
+  if (shadows) {
+    gl.ActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    gl.BindTexture(GL_TEXTURE_2D, 0);
+    gl.ActiveTexture(GL_TEXTURE0);
+  }
 }
 
 }  // namespace platform

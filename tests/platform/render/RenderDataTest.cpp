@@ -55,6 +55,7 @@ TEST(RenderSettingsTest, TheGamesFileLoadsAndBadFilesNameTheField) {
   EXPECT_EQ(s.motion.RoleOf("Hips"), platform::MotionRole::None);
   EXPECT_EQ(s.Sprite("button").kind, platform::SpriteShape::Kind::Rounded);
   EXPECT_EQ(s.Sprite("no such sprite").kind, platform::SpriteShape::Kind::Rect);
+  EXPECT_TRUE(s.shadows.enabled);
 
   struct Case {
     const char* json;
@@ -66,6 +67,13 @@ TEST(RenderSettingsTest, TheGamesFileLoadsAndBadFilesNameTheField) {
       {R"({"sprites": {"b": {"shape": "rounded", "corner": 0.9}}})", "corner"},
       {R"({"motion": {"parts": {"tail": ["Tail"]}}})", "tail"},
       {R"({"ambiant": "#FFFFFF"})", "ambiant"},
+      {R"({"shadows": {"mapSize": 1000}})", "shadows.mapSize"},
+      {R"({"shadows": {"mapSize": 8192}})", "shadows.mapSize"},
+      {R"({"shadows": {"strength": 1.5}})", "shadows.strength"},
+      {R"({"shadows": {"enabled": "yes"}})", "shadows.enabled"},
+      {R"({"shadows": {"softness": -1}})", "shadows.softness"},
+      {R"({"shadows": {"maxDistance": 1}})", "shadows.maxDistance"},
+      {R"({"shadows": {"bias": 1}})", "shadows.bias"},
   };
   for (const Case& c : cases) {
     try {
