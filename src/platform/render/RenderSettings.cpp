@@ -45,8 +45,9 @@ void ReadMotion(const JsonField& m, MotionSettings& out) {
 
 void ReadShadows(const JsonField& f, ShadowSettings& out) {
   f.AllowOnly({"enabled", "mapSize", "strength", "softness", "normalOffset", "slopeBias", "maxDistance",
-               "casterHeight"});
+               "casterHeight", "onSoftwareRenderer"});
   out.enabled = f.Boolean("enabled", out.enabled);
+  out.onSoftwareRenderer = f.Boolean("onSoftwareRenderer", out.onSoftwareRenderer);
   out.mapSize = f.Integer("mapSize", out.mapSize);
   if (out.mapSize < 256 || out.mapSize > 4096 || (out.mapSize & (out.mapSize - 1)) != 0)
     f["mapSize"].Fail("must be a power of two from 256 to 4096");

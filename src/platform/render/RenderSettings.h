@@ -47,6 +47,9 @@ struct ShadowSettings {
   float slopeBias = 1.5f;      // depth pushed back on surfaces seen edge-on by the light
   float maxDistance = 70.0f;   // world units from the camera
   float casterHeight = 4.0f;   // tallest thing that casts, in world units
+  // Shadows double the cost of a frame on a software renderer; the window leaves them off
+  // there unless this asks for them (screenshots always draw them).
+  bool onSoftwareRenderer = false;
 };
 
 // The look of the game that is not a material: light, fallback colours, the HUD font

@@ -1,7 +1,9 @@
 #include "platform/window/WindowBackend.h"
 
 #include <SDL.h>
+#include <imgui.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEvents.h"
@@ -12,13 +14,18 @@
 #include "platform/window/ImGuiLayer.h"
 #include "platform/window/SdlKeys.h"
 
-#include <imgui.h>
-
 namespace platform {
 
 WindowBackend::WindowBackend(const WindowBackendOptions& options) : options_(options) {
   if (!options.renderSettingsFile.empty()) settings_ = RenderSettings::Load(options.renderSettingsFile);
   window_ = std::make_unique<SdlWindow>(options.window);
+  const std::string gl = window_->rendererName();
+  const bool software = gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos;
+  if (!options.fixedStep && software && settings_.shadows.enabled && !settings_.shadows.onSoftwareRenderer) {
+    settings_.shadows.enabled = false;
+    engine::Log::Info("drawing without shadows on the software renderer " + gl +
+                      " (shadows.onSoftwareRenderer in render.json turns them on)");
+  }
   imgui_ = std::make_unique<ImGuiLayer>(*window_, settings_.font, settings_.fontPixels);
   scene_ = std::make_unique<SceneRenderer>(settings_);
   hud_ = std::make_unique<HudRenderer>(settings_, imgui_->hudFont());
@@ -37,9 +44,10 @@ const SceneDrawStats& WindowBackend::drawStats() const { return scene_->stats();
 bool WindowBackend::hudFontLoaded() const { return imgui_->fontLoaded(); }
 
 double WindowBackend::BeginFrame() {
-  double seconds = options_.fixedStep ? 1.0 / 60.0 : limiter_.Wait(engine::Time::targetFrameRate() > 0
-                                                                         ? engine::Time::targetFrameRate()
-                                                                         : 60);
+  double seconds =
+      options_.fixedStep
+          ? 1.0 / 60.0
+          : limiter_.Wait(engine::Time::targetFrameRate() > 0 ? engine::Time::targetFrameRate() : 60);
   frameStart_ = SDL_GetPerformanceCounter();
   return seconds;
 }
@@ -53,7 +61,9 @@ engine::Vector2 WindowBackend::ToScreen(float x, float y) const {
 void WindowBackend::Handle(const SDL_Event& e) {
   bool inspectorHasPointer = inspector_.open && imgui_->ProcessEvent(e) && imgui_->wantsMouse();
   switch (e.type) {
-    case SDL_QUIT: quit_ = true; break;
+    case SDL_QUIT:
+      quit_ = true;
+      break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
       break;
@@ -66,12 +76,16 @@ void WindowBackend::Handle(const SDL_Event& e) {
       mousePoints_ = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
       int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
       engine::Vector2 at = ToScreen(mousePoints_.x, mousePoints_.y);
-      if (e.type == SDL_MOUSEBUTTONUP) engine::InputEvents::PointerUp(at, button);
-      else if (!inspectorHasPointer) engine::InputEvents::PointerDown(at, button);
+      if (e.type == SDL_MOUSEBUTTONUP)
+        engine::InputEvents::PointerUp(at, button);
+      else if (!inspectorHasPointer)
+        engine::InputEvents::PointerDown(at, button);
       break;
     }
     // SDL turns the first finger into mouse events itself, so fingers only count here.
-    case SDL_FINGERDOWN: engine::InputEvents::SetTouchCount(++touches_); break;
+    case SDL_FINGERDOWN:
+      engine::InputEvents::SetTouchCount(++touches_);
+      break;
     case SDL_FINGERUP:
       touches_ = touches_ > 0 ? touches_ - 1 : 0;
       engine::InputEvents::SetTouchCount(touches_);
@@ -89,7 +103,8 @@ void WindowBackend::Handle(const SDL_Event& e) {
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -117,7 +132,8 @@ void WindowBackend::Draw(engine::Scene& scene) {
 void WindowBackend::EndFrame() {
   window_->Swap();
   uint64_t end = SDL_GetPerformanceCounter();
-  lastFrameMs_ = static_cast<double>(end - frameStart_) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+  lastFrameMs_ =
+      static_cast<double>(end - frameStart_) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
   totalFrameMs_ += lastFrameMs_;
   ++frames_;
 }
