@@ -11,22 +11,82 @@ constexpr int kMaxCells = 1 << 16;
 constexpr int kLargeCells = 64;
 }  // namespace
 
-void ColliderIndex::Clear() {
-  cols_ = rows_ = 0;
-  cellStart_.clear();
-  items_.clear();
-  large_.clear();
+void ColliderIndex::Grid::Clear() {
+  cols = rows = 0;
+  cellStart.clear();
+  items.clear();
+  large.clear();
 }
 
-bool ColliderIndex::CellRange(const Aabb& b, int& x0, int& z0, int& x1, int& z1) const {
-  float fx0 = (b.min.x - originX_) * inv_, fx1 = (b.max.x - originX_) * inv_;
-  float fz0 = (b.min.z - originZ_) * inv_, fz1 = (b.max.z - originZ_) * inv_;
-  if (!(fx1 >= 0.0f && fz1 >= 0.0f && fx0 < cols_ && fz0 < rows_)) return false;
+bool ColliderIndex::Grid::CellRange(const Aabb& b, int& x0, int& z0, int& x1, int& z1) const {
+  float fx0 = (b.min.x - originX) * inv, fx1 = (b.max.x - originX) * inv;
+  float fz0 = (b.min.z - originZ) * inv, fz1 = (b.max.z - originZ) * inv;
+  if (!(fx1 >= 0.0f && fz1 >= 0.0f && fx0 < cols && fz0 < rows)) return false;
   x0 = std::max(0, static_cast<int>(fx0));
   z0 = std::max(0, static_cast<int>(fz0));
-  x1 = std::min(cols_ - 1, static_cast<int>(fx1));
-  z1 = std::min(rows_ - 1, static_cast<int>(fz1));
+  x1 = std::min(cols - 1, static_cast<int>(fx1));
+  z1 = std::min(rows - 1, static_cast<int>(fz1));
   return true;
+}
+
+void ColliderIndex::Grid::Build(const std::vector<Aabb>& bounds, const int* ids, int count, float cellSize,
+                                std::vector<int>& fill) {
+  Clear();
+  float minX = INFINITY, minZ = INFINITY, maxX = -INFINITY, maxZ = -INFINITY;
+  for (int k = 0; k < count; ++k) {
+    const Aabb& b = bounds[ids[k]];
+    minX = std::min(minX, b.min.x);
+    minZ = std::min(minZ, b.min.z);
+    maxX = std::max(maxX, b.max.x);
+    maxZ = std::max(maxZ, b.max.z);
+  }
+  if (!(minX <= maxX && minZ <= maxZ)) return;
+  // Grow the cells when the entries are spread too wide for a grid of bounded size.
+  float extX = maxX - minX, extZ = maxZ - minZ;
+  cell = std::max(cellSize, 1e-3f);
+  if ((extX / cell + 1.0f) * (extZ / cell + 1.0f) > kMaxCells)
+    cell = std::max(cell, std::sqrt((extX + cell) * (extZ + cell) / kMaxCells) * 1.01f);
+  inv = 1.0f / cell;
+  originX = minX;
+  originZ = minZ;
+  cols = std::max(1, static_cast<int>(extX * inv) + 1);
+  rows = std::max(1, static_cast<int>(extZ * inv) + 1);
+  cols = std::min(cols, kMaxCells);
+  rows = std::min(rows, kMaxCells / cols);
+  cellStart.assign(static_cast<size_t>(cols) * rows + 1, 0);
+
+  // Count, prefix-sum, fill: entries land in each cell in id order. `fill` marks the ids
+  // that sit in cells (1) until it is reused for the fill positions.
+  int inCells = 0;
+  for (int k = 0; k < count; ++k) {
+    int i = ids[k];
+    int x0, z0, x1, z1;
+    if (!CellRange(bounds[i], x0, z0, x1, z1)) continue;
+    if ((x1 - x0 + 1) * (z1 - z0 + 1) > kLargeCells) {
+      large.push_back(i);
+      continue;
+    }
+    ++inCells;
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) ++cellStart[z * cols + x + 1];
+  }
+  for (size_t c = 1; c < cellStart.size(); ++c) cellStart[c] += cellStart[c - 1];
+  items.resize(cellStart.back());
+  if (inCells == 0) return;
+  fill.assign(cellStart.begin(), cellStart.end() - 1);
+  for (int k = 0; k < count; ++k) {
+    int i = ids[k];
+    int x0, z0, x1, z1;
+    if (!CellRange(bounds[i], x0, z0, x1, z1)) continue;
+    if ((x1 - x0 + 1) * (z1 - z0 + 1) > kLargeCells) continue;
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) items[fill[z * cols + x]++] = i;
+  }
+}
+
+void ColliderIndex::Clear() {
+  for (uint32_t m = present_; m != 0; m &= m - 1) grids_[std::countr_zero(m)].Clear();
+  present_ = 0;
 }
 
 uint32_t ColliderIndex::NextStamp() {
@@ -37,57 +97,27 @@ uint32_t ColliderIndex::NextStamp() {
   return stamp_;
 }
 
-void ColliderIndex::Build(const std::vector<Aabb>& bounds, const std::vector<uint8_t>& live, float cellSize) {
+void ColliderIndex::Build(const std::vector<Aabb>& bounds, const std::vector<uint8_t>& live,
+                          const std::vector<uint8_t>& layers, float cellSize) {
   Clear();
   const int n = static_cast<int>(bounds.size());
   stamps_.assign(n, 0u);
   stamp_ = 0;
-  float minX = INFINITY, minZ = INFINITY, maxX = -INFINITY, maxZ = -INFINITY;
-  for (int i = 0; i < n; ++i) {
-    if (!live[i]) continue;
-    minX = std::min(minX, bounds[i].min.x);
-    minZ = std::min(minZ, bounds[i].min.z);
-    maxX = std::max(maxX, bounds[i].max.x);
-    maxZ = std::max(maxZ, bounds[i].max.z);
-  }
-  if (!(minX <= maxX && minZ <= maxZ)) return;
-  // Grow the cells when the entries are spread too wide for a grid of bounded size.
-  float extX = maxX - minX, extZ = maxZ - minZ;
   cell_ = std::max(cellSize, 1e-3f);
-  if ((extX / cell_ + 1.0f) * (extZ / cell_ + 1.0f) > kMaxCells)
-    cell_ = std::max(cell_, std::sqrt((extX + cell_) * (extZ + cell_) / kMaxCells) * 1.01f);
-  inv_ = 1.0f / cell_;
-  originX_ = minX;
-  originZ_ = minZ;
-  cols_ = std::max(1, static_cast<int>(extX * inv_) + 1);
-  rows_ = std::max(1, static_cast<int>(extZ * inv_) + 1);
-  cols_ = std::min(cols_, kMaxCells);
-  rows_ = std::min(rows_, kMaxCells / cols_);
-  cellStart_.assign(static_cast<size_t>(cols_) * rows_ + 1, 0);
-
-  // Count, prefix-sum, fill: entries land in each cell in id order.
-  scratch_.assign(n, -1);
-  for (int i = 0; i < n; ++i) {
-    if (!live[i]) continue;
-    int x0, z0, x1, z1;
-    if (!CellRange(bounds[i], x0, z0, x1, z1)) continue;
-    if ((x1 - x0 + 1) * (z1 - z0 + 1) > kLargeCells) {
-      large_.push_back(i);
-      continue;
-    }
-    scratch_[i] = 1;
-    for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x) ++cellStart_[z * cols_ + x + 1];
-  }
-  for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
-  items_.resize(cellStart_.back());
-  fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
-  for (int i = 0; i < n; ++i) {
-    if (scratch_[i] < 0) continue;
-    int x0, z0, x1, z1;
-    CellRange(bounds[i], x0, z0, x1, z1);
-    for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x) items_[fill_[z * cols_ + x]++] = i;
+  // Group the live ids by layer (a counting sort keeps id order within a layer).
+  layerStart_.assign(33, 0);
+  for (int i = 0; i < n; ++i)
+    if (live[i]) ++layerStart_[(layers[i] & 31) + 1];
+  for (int l = 1; l <= 32; ++l) layerStart_[l] += layerStart_[l - 1];
+  byLayer_.resize(layerStart_[32]);
+  fill_.assign(layerStart_.begin(), layerStart_.end() - 1);
+  for (int i = 0; i < n; ++i)
+    if (live[i]) byLayer_[fill_[layers[i] & 31]++] = i;
+  for (int l = 0; l < 32; ++l) {
+    int count = layerStart_[l + 1] - layerStart_[l];
+    if (count == 0) continue;
+    grids_[l].Build(bounds, byLayer_.data() + layerStart_[l], count, cellSize, fill_);
+    present_ |= 1u << l;
   }
 }
 

@@ -99,16 +99,21 @@ float PointSegmentDistanceSq(Vector3 p, Vector3 a, Vector3 b) {
 bool BoxesIntersect(const OrientedBox& a, const OrientedBox& b) {
   // Separating axes: the 3 + 3 face normals and the 9 edge cross products.
   constexpr float kEps = 1e-6f;
+  Vector3 tw = b.center - a.center;
+  float t[3] = {glm::dot(tw, a.axes[0]), glm::dot(tw, a.axes[1]), glm::dot(tw, a.axes[2])};
+  const Vector3& ea = a.halfExtents;
+  const Vector3& eb = b.halfExtents;
+  // b's centre inside a: no axis below can separate them. Along a's faces that is plain;
+  // along the other axes the centre's offset is at most a's own reach, and kEps in AbsR
+  // pads that reach by far more than the rounding of either side, so the full test would
+  // answer the same. Most boxes a range query meets stand well inside it.
+  if (std::abs(t[0]) <= ea[0] && std::abs(t[1]) <= ea[1] && std::abs(t[2]) <= ea[2]) return true;
   float R[3][3], AbsR[3][3];
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
       R[i][j] = glm::dot(a.axes[i], b.axes[j]);
       AbsR[i][j] = std::abs(R[i][j]) + kEps;
     }
-  Vector3 tw = b.center - a.center;
-  float t[3] = {glm::dot(tw, a.axes[0]), glm::dot(tw, a.axes[1]), glm::dot(tw, a.axes[2])};
-  const Vector3& ea = a.halfExtents;
-  const Vector3& eb = b.halfExtents;
   for (int i = 0; i < 3; ++i) {
     float ra = ea[i], rb = eb[0] * AbsR[i][0] + eb[1] * AbsR[i][1] + eb[2] * AbsR[i][2];
     if (std::abs(t[i]) > ra + rb) return false;

@@ -135,6 +135,7 @@ struct PhysicsWorld::Impl {
   std::vector<QueryEntry> entries;
   std::vector<Aabb> bounds;
   std::vector<uint8_t> live;
+  std::vector<uint8_t> layers;
   bool indexValid = false;
   int64_t indexFrame = -1;
   float cellSize = 2.0f;

@@ -46,19 +46,21 @@ void PhysicsWorld::Impl::EnsureIndex() {
   entries.resize(n);
   bounds.resize(n);
   live.assign(n, 0);
+  layers.assign(n, 0);
   for (size_t i = 0; i < n; ++i) {
     ColliderRec& r = colliders[i];
     if (!r.collider) continue;
     entries[i] = EntryOf(r);
     bounds[i] = entries[i].aabb;
     live[i] = 1;
+    layers[i] = static_cast<uint8_t>(r.collider->gameObject().layer() & 31);
     // A scale change reaches Bullet through here.
     if (!r.shapeDirty && r.shape && !SameSize(entries[i].shape, r.built)) {
       r.shapeDirty = true;
       anyDirty = true;
     }
   }
-  index.Build(bounds, live, cellSize);
+  index.Build(bounds, live, layers, cellSize);
   // Slots freed since the last build are now out of the index and may be reused.
   freeColliders.insert(freeColliders.end(), releasedColliders.rbegin(), releasedColliders.rend());
   releasedColliders.clear();
@@ -88,7 +90,7 @@ bool PhysicsWorld::VisitBox(const OrientedBox& box, int layerMask, void* ctx, Vi
     return false;
   }
   VisitGuard guard(w.visiting);
-  return w.index.Visit(qa, test);
+  return w.index.Visit(qa, mask, test);
 }
 
 int PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, int layerMask,
@@ -133,7 +135,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
     for (int id = 0; id < static_cast<int>(w.entries.size()); ++id) test(id);
   } else {
     VisitGuard guard(w.visiting);
-    w.index.Visit(qa, test);
+    w.index.Visit(qa, mask, test);
   }
   std::sort(keys.begin(), keys.end());
   std::vector<Collider*> out;
