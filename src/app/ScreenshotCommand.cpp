@@ -1,8 +1,8 @@
 #include "app/ScreenshotCommand.h"
 
-#include <CLI/CLI.hpp>
 #include <stb_image_write.h>
 
+#include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +14,6 @@
 #include "app/SimPlayer.h"
 #include "app/StartupServices.h"
 #include "content/GameScenes.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -50,7 +49,8 @@ bool ScreenshotCommand::ParseKeyAt(const std::string& text, std::string& key, do
 }
 
 void ScreenshotCommand::Attach(CLI::App& cli) {
-  command_ = cli.add_subcommand("screenshot", "Run a scene offscreen and save what the window would show as a PNG");
+  command_ =
+      cli.add_subcommand("screenshot", "Run a scene offscreen and save what the window would show as a PNG");
   command_->add_option("--out", options_.out, "PNG file to write")->required();
   command_->add_option("--scene", options_.scene, "Build index of the scene (1 the menu, 2-9 the battles)")
       ->check(CLI::Range(0, 99));
@@ -61,13 +61,15 @@ void ScreenshotCommand::Attach(CLI::App& cli) {
     return ParseSize(s, w, h) ? std::string() : std::string("expected WxH between 16 and 8192, e.g. 540x960");
   });
   command_->add_option("--seed", options_.seed, "Seed of the game's random sequence");
-  command_->add_option("--key", options_.keys, "Press a key at a game time, KEY@SECONDS (e.g. C@6); repeatable")
+  command_
+      ->add_option("--key", options_.keys, "Press a key at a game time, KEY@SECONDS (e.g. C@6); repeatable")
       ->check([](const std::string& s) {
         std::string k;
         double t = 0.0;
-        return ParseKeyAt(s, k, t) ? std::string() : std::string("expected KEY@SECONDS with a key name such as C or Space");
+        return ParseKeyAt(s, k, t) ? std::string()
+                                   : std::string("expected KEY@SECONDS with a key name such as C or Space");
       });
-  command_->add_flag("--inspector", options_.inspector, "Show the developer inspector (F1) in the picture");
+  command_->add_flag("--dev-panel", options_.devPanel, "Show the developer panel (F1) in the picture");
 }
 
 bool ScreenshotCommand::Chosen() const { return command_ && command_->parsed(); }
@@ -136,7 +138,7 @@ int ScreenshotCommand::Capture(const ScreenshotOptions& o, std::string& error) {
     bo.fixedStep = true;
     if (!o.gameDataDir.empty()) bo.renderSettingsFile = o.gameDataDir + "/render.json";
     platform::WindowBackend backend(bo);
-    backend.inspector().open = o.inspector;
+    backend.devPanel().open = o.devPanel;
     for (const std::string& k : o.keys) {
       std::string name;
       double t = 0.0;
@@ -149,7 +151,8 @@ int ScreenshotCommand::Capture(const ScreenshotOptions& o, std::string& error) {
     for (long i = 0; i < frames; ++i) {
       if (i + 1 == frames) backend.RequestCapture();
       if (o.player)
-        if (engine::Scene* scene = engine::SceneManager::activeScene()) o.player->OnFrame(*scene, backend.inputScript());
+        if (engine::Scene* scene = engine::SceneManager::activeScene())
+          o.player->OnFrame(*scene, backend.inputScript());
       loop.Step();
     }
     std::printf("screenshot: %ld frames at %dx%d, %.2f ms per frame on %s\n", frames, backend.width(),

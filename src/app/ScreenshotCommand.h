@@ -18,9 +18,9 @@ struct ScreenshotOptions {
   int width = 540;
   int height = 960;
   uint64_t seed = 1;
-  std::string gameDataDir;  // the game's data/ (render.json); empty: the built-in default
-  SimPlayer* player = nullptr;  // plays the battle while the scene runs; null: nobody
-  bool inspector = false;       // with the developer inspector open
+  std::string gameDataDir;        // the game's data/ (render.json); empty: the built-in default
+  SimPlayer* player = nullptr;    // plays the battle while the scene runs; null: nobody
+  bool devPanel = false;          // with the developer panel open
   std::vector<std::string> keys;  // "C@6": key C pressed at 6 s of game time
 };
 

@@ -18,7 +18,7 @@ namespace platform {
 class GlProgram;
 class ShadowMap;
 
-// What one frame of the 3D view cost, for the inspector and benchmarks.
+// What one frame of the 3D view cost, for the developer panel and benchmarks.
 struct SceneDrawStats {
   int meshes = 0;     // mesh instances drawn
   int particles = 0;  // particle quads drawn

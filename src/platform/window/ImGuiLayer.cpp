@@ -16,7 +16,7 @@ ImGuiLayer::ImGuiLayer(SdlWindow& window, const std::string& fontFile, float fon
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;  // the inspector's layout is not worth a file in the player's folder
+  io.IniFilename = nullptr;  // the developer panel's layout is not worth a file in the player's folder
   io.LogFilename = nullptr;
   ImGui::StyleColorsDark();
   std::error_code ec;

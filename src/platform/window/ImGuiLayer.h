@@ -20,7 +20,7 @@ class ImGuiLayer {
   ImGuiLayer(const ImGuiLayer&) = delete;
   ImGuiLayer& operator=(const ImGuiLayer&) = delete;
 
-  // True when ImGui used the event (the inspector has the pointer or keyboard).
+  // True when ImGui used the event (the developer panel has the pointer or keyboard).
   bool ProcessEvent(const SDL_Event& e);
   // `mousePoints` is the pointer as the last event left it, in window points: the SDL
   // backend reads SDL's mouse state of a focused window, which pushed events never move.

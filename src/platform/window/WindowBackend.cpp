@@ -59,7 +59,7 @@ engine::Vector2 WindowBackend::ToScreen(float x, float y) const {
 }
 
 void WindowBackend::Handle(const SDL_Event& e) {
-  bool inspectorHasPointer = inspector_.open && imgui_->ProcessEvent(e) && imgui_->wantsMouse();
+  bool panelHasPointer = devPanel_.open && imgui_->ProcessEvent(e) && imgui_->wantsMouse();
   switch (e.type) {
     case SDL_QUIT:
       quit_ = true;
@@ -78,7 +78,7 @@ void WindowBackend::Handle(const SDL_Event& e) {
       engine::Vector2 at = ToScreen(mousePoints_.x, mousePoints_.y);
       if (e.type == SDL_MOUSEBUTTONUP)
         engine::InputEvents::PointerUp(at, button);
-      else if (!inspectorHasPointer)
+      else if (!panelHasPointer)
         engine::InputEvents::PointerDown(at, button);
       break;
     }
@@ -96,7 +96,7 @@ void WindowBackend::Handle(const SDL_Event& e) {
       engine::KeyCode key = KeyFromSdl(e.key.keysym.sym);
       if (key == engine::KeyCode::None) break;
       if (e.type == SDL_KEYDOWN) {
-        if (key == engine::KeyCode::F1) inspector_.open = !inspector_.open;
+        if (key == engine::KeyCode::F1) devPanel_.open = !devPanel_.open;
         engine::InputEvents::KeyDown(key);
       } else {
         engine::InputEvents::KeyUp(key);
@@ -121,7 +121,7 @@ void WindowBackend::Draw(engine::Scene& scene) {
   scene_->Render(scene, engine::Camera::main(), w, h);
   imgui_->NewFrame(mousePoints_);
   hud_->Draw(scene, *ImGui::GetBackgroundDrawList(), static_cast<float>(h), window_->pixelsPerPoint());
-  inspector_.Draw(scene, lastFrameMs_, scene_->stats());
+  devPanel_.Draw(scene, lastFrameMs_, scene_->stats());
   imgui_->Render();
   if (captureNext_) {
     captured_ = window_->ReadPixels();

@@ -7,7 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/input/InputScript.h"
 #include "engine/math/Math.h"
-#include "platform/render/Inspector.h"
+#include "platform/render/DevPanel.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/window/FrameLimiter.h"
 #include "platform/window/SdlWindow.h"
@@ -30,8 +30,8 @@ struct WindowBackendOptions {
 };
 
 // The game in a window: SDL events become Input (the mouse or a finger is the pointer,
-// keys feed the developer shortcuts, F1 opens the inspector), the screen size follows
-// the window, and each frame draws the main camera's 3D view, the UI and the inspector.
+// keys feed the developer shortcuts, F1 opens the developer panel), the screen size follows
+// the window, and each frame draws the main camera's 3D view, the UI and the developer panel.
 // Frames are capped at Time::targetFrameRate() (60 when unset).
 class WindowBackend : public engine::Backend {
  public:
@@ -53,7 +53,9 @@ class WindowBackend : public engine::Backend {
 
   // Milliseconds of work (input, update, drawing) per frame, without the limiter's wait.
   double lastFrameMilliseconds() const { return lastFrameMs_; }
-  double meanFrameMilliseconds() const { return frames_ ? totalFrameMs_ / static_cast<double>(frames_) : 0.0; }
+  double meanFrameMilliseconds() const {
+    return frames_ ? totalFrameMs_ / static_cast<double>(frames_) : 0.0;
+  }
   int64_t measuredFrames() const { return frames_; }
 
   // Scripted input played alongside the window's own (the screenshot's autoplayer).
@@ -61,7 +63,7 @@ class WindowBackend : public engine::Backend {
   SdlWindow& window() { return *window_; }
   // What the last frame's 3D view drew.
   const SceneDrawStats& drawStats() const;
-  Inspector& inspector() { return inspector_; }
+  DevPanel& devPanel() { return devPanel_; }
   bool hudFontLoaded() const;
 
  private:
@@ -74,7 +76,7 @@ class WindowBackend : public engine::Backend {
   std::unique_ptr<ImGuiLayer> imgui_;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<HudRenderer> hud_;
-  Inspector inspector_;
+  DevPanel devPanel_;
   engine::InputScript script_;
   FrameLimiter limiter_;
   engine::Vector2 mousePoints_{-1.0f, -1.0f};

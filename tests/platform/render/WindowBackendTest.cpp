@@ -47,23 +47,23 @@ TEST_F(WindowBackendTest, ScreenSizeAndCanvasFollowTheWindow) {
   EXPECT_EQ(demo_.clicks, 1);
 }
 
-TEST_F(WindowBackendTest, KeysReachInputAndF1TogglesTheInspector) {
+TEST_F(WindowBackendTest, KeysReachInputAndF1TogglesTheDeveloperPanel) {
   Step();
   std::vector<uint8_t> plain = Capture();
   PushKey(SDL_KEYDOWN, SDLK_F1);
   Step();
   EXPECT_TRUE(Input::GetKeyDown(KeyCode::F1));
-  EXPECT_TRUE(backend_->inspector().open);
+  EXPECT_TRUE(backend_->devPanel().open);
   PushKey(SDL_KEYUP, SDLK_F1);
   PushKey(SDL_KEYDOWN, SDLK_SPACE);
-  std::vector<uint8_t> withInspector = Capture();
+  std::vector<uint8_t> withPanel = Capture();
   EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
-  // The inspector's panel covers the top left corner.
+  // The developer panel's panel covers the top left corner.
   int changed = 0;
   for (int y = 20; y < 200; ++y)
     for (int x = 20; x < 200; ++x) {
       size_t i = (static_cast<size_t>(y) * backend_->width() + x) * 4;
-      changed += plain[i] != withInspector[i] || plain[i + 2] != withInspector[i + 2];
+      changed += plain[i] != withPanel[i] || plain[i + 2] != withPanel[i + 2];
     }
   EXPECT_GT(changed, 180 * 180 / 2);
 }

@@ -1,4 +1,4 @@
-#include "platform/render/Inspector.h"
+#include "platform/render/DevPanel.h"
 
 #include <cxxabi.h>
 #include <imgui.h>
@@ -28,25 +28,26 @@ namespace {
 std::string TypeName(const engine::Component& c) {
   const char* mangled = typeid(c).name();
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                              std::free);
   return status == 0 && name ? name.get() : mangled;
 }
 }  // namespace
 
-void Inspector::Draw(engine::Scene& scene, double frameMilliseconds, const SceneDrawStats& stats) {
+void DevPanel::Draw(engine::Scene& scene, double frameMilliseconds, const SceneDrawStats& stats) {
   if (!open) return;
   ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(380, 560), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowBgAlpha(0.88f);
-  if (!ImGui::Begin("Inspector (F1)", &open)) {
+  if (!ImGui::Begin("Developer panel (F1)", &open)) {
     ImGui::End();
     return;
   }
-  ImGui::SetWindowFontScale(0.36f);  // the HUD font is large; the inspector wants small print
+  ImGui::SetWindowFontScale(0.36f);  // the HUD font is large; the developer panel wants small print
   ImGui::Text("Scene %d \"%s\", %zu objects", scene.buildIndex(), scene.name().c_str(), scene.objectCount());
-  ImGui::Text("Frame %.2f ms (%.0f fps)  meshes %d  particles %d  draws %d  shadow casters %d", frameMilliseconds,
-              frameMilliseconds > 0 ? 1000.0 / frameMilliseconds : 0.0, stats.meshes, stats.particles,
-              stats.drawCalls, stats.shadowCasters);
+  ImGui::Text("Frame %.2f ms (%.0f fps)  meshes %d  particles %d  draws %d  shadow casters %d",
+              frameMilliseconds, frameMilliseconds > 0 ? 1000.0 / frameMilliseconds : 0.0, stats.meshes,
+              stats.particles, stats.drawCalls, stats.shadowCasters);
   float scale = engine::Time::timeScale();
   // The game's rule: the physics step follows the time scale.
   if (ImGui::SliderFloat("time scale", &scale, 0.0f, 3.0f, "%.2f")) {
@@ -64,7 +65,7 @@ void Inspector::Draw(engine::Scene& scene, double frameMilliseconds, const Scene
   ImGui::End();
 }
 
-void Inspector::Tree(engine::GameObject& go) {
+void DevPanel::Tree(engine::GameObject& go) {
   ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
   if (go.transform().childCount() == 0) flags |= ImGuiTreeNodeFlags_Leaf;
   if (selected_.get() == &go) flags |= ImGuiTreeNodeFlags_Selected;
@@ -78,7 +79,7 @@ void Inspector::Tree(engine::GameObject& go) {
   }
 }
 
-void Inspector::Details(engine::GameObject& go) {
+void DevPanel::Details(engine::GameObject& go) {
   ImGui::Text("%s  tag \"%s\"  layer %d", go.name().c_str(), go.tag().c_str(), go.layer());
   bool active = go.activeSelf();
   if (ImGui::Checkbox("active", &active)) go.SetActive(active);
@@ -94,7 +95,7 @@ void Inspector::Details(engine::GameObject& go) {
   }
 }
 
-void Inspector::ComponentFields(engine::Component& c) {
+void DevPanel::ComponentFields(engine::Component& c) {
   bool on = c.enabled();
   if (ImGui::Checkbox("enabled", &on)) c.setEnabled(on);
   if (auto* r = dynamic_cast<engine::MeshRenderer*>(&c)) {

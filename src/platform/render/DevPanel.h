@@ -11,10 +11,10 @@ namespace platform {
 
 struct SceneDrawStats;
 
-// The developer inspector (F1): the scene hierarchy, the selected object's transform
+// The developer panel (F1): the scene hierarchy, the selected object's transform
 // (editable), its components with their key fields, the time scale and frame times.
 // Draws with Dear ImGui inside the current ImGui frame.
-class Inspector {
+class DevPanel {
  public:
   void Draw(engine::Scene& scene, double frameMilliseconds, const SceneDrawStats& stats);
   bool open = false;
