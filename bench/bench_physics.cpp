@@ -49,13 +49,11 @@ void Advance(Walker& w) {
 
 Vector3 QueryCenter(const Walker& w) { return w.pos + Vector3(0, 0, w.dir * kQueryHalf.z); }
 
-void BM_EngineOverlapBox(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
+// A scene of kinematic capsule soldiers where the walkers stand, facing their way.
+Scene& SpawnWalkers(const std::vector<Walker>& walkers, std::vector<Transform*>& transforms) {
   SceneManager::ClearRegistry();
   SceneManager::Register(0, "bench", [](Scene&) {});
   Scene& scene = SceneManager::LoadImmediately(0);
-  std::vector<Walker> walkers = MakeWalkers(n);
-  std::vector<Transform*> transforms;
   for (const Walker& w : walkers) {
     GameObject& go = scene.CreateGameObject("soldier");
     go.setLayer(w.layer);
@@ -67,6 +65,14 @@ void BM_EngineOverlapBox(benchmark::State& state) {
     cap.setHeight(1.8f);
     transforms.push_back(&go.transform());
   }
+  return scene;
+}
+
+void BM_EngineOverlapBox(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::vector<Walker> walkers = MakeWalkers(n);
+  std::vector<Transform*> transforms;
+  Scene& scene = SpawnWalkers(walkers, transforms);
   PhysicsWorld& world = scene.System<PhysicsWorld>();
   world.FixedStep(kDt);  // builds the Bullet side once
   std::vector<Collider*> hits;
@@ -149,19 +155,9 @@ void BM_ReferenceGrid(benchmark::State& state) {
 // The whole fixed step for the same soldiers (Bullet's own pose sync, broadphase and contacts).
 void BM_EngineFixedStep(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  SceneManager::ClearRegistry();
-  SceneManager::Register(0, "bench", [](Scene&) {});
-  Scene& scene = SceneManager::LoadImmediately(0);
   std::vector<Walker> walkers = MakeWalkers(n);
   std::vector<Transform*> transforms;
-  for (const Walker& w : walkers) {
-    GameObject& go = scene.CreateGameObject("soldier");
-    go.setLayer(w.layer);
-    go.transform().setPosition(w.pos);
-    go.AddComponent<Rigidbody>().setIsKinematic(true);
-    go.AddComponent<CapsuleCollider>().setRadius(0.3f);
-    transforms.push_back(&go.transform());
-  }
+  Scene& scene = SpawnWalkers(walkers, transforms);
   PhysicsWorld& world = scene.System<PhysicsWorld>();
   for (auto _ : state) {
     for (size_t i = 0; i < walkers.size(); ++i) {

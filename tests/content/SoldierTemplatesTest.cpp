@@ -7,13 +7,11 @@
 #include "content/SoldierTemplates.h"
 #include "engine/core/DataError.h"
 #include "support/TempDir.h"
+#include "support/ContentDir.h"
 
 namespace {
 
-std::string DataDir() {
-  const char* dir = std::getenv("BULWARK_DATA");
-  return dir ? dir : "data";
-}
+std::string DataDir() { return testing_support::ContentDir(); }
 
 TEST(SoldierTemplatesTest, ShippedTablesGiveFiveKindsThatPlayDifferently) {
   content::SoldierSettings s = content::LoadSoldierSettings(DataDir() + "/soldiers.json");

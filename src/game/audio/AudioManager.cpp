@@ -1,5 +1,7 @@
 #include "game/audio/AudioManager.h"
 
+#include "engine/core/Ref.h"
+
 #include <fmt/format.h>
 
 #include "engine/audio/AudioSource.h"
@@ -14,7 +16,21 @@ constexpr float kFadeStep = 0.05f;
 constexpr float kFadeInterval = 0.1f;
 }  // namespace
 
+namespace {
+engine::Ref<AudioManager>& TheCurrent() {
+  static engine::Ref<AudioManager> current;
+  return current;
+}
+}  // namespace
+
+AudioManager* AudioManager::Current() { return TheCurrent().get(); }
+
+void AudioManager::OnDestroy() {
+  if (TheCurrent().get() == this) TheCurrent() = nullptr;
+}
+
 void AudioManager::Awake() {
+  TheCurrent() = this;
   const float master = SaveLoadManager::getSoundVolume();
   for (Sound& s : sounds) {
     engine::AudioSource& source = gameObject().AddComponent<engine::AudioSource>();

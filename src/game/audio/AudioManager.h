@@ -16,7 +16,12 @@ class AudioManager : public engine::Behaviour {
   std::vector<Sound> sounds;      // set by the scene before the manager wakes
   std::string currentBackground;  // the background track now selected; empty at first
 
+  // The scene's sound table, for the many small callers (every soldier) that would otherwise
+  // each search the scene for it. Empty once its scene is gone.
+  static AudioManager* Current();
+
   void Awake() override;
+  void OnDestroy() override;
 
   void Play(std::string_view name);
   // Plays unless that sound is already playing: for sounds hundreds of soldiers make at once.

@@ -1,7 +1,6 @@
 #include "game/soldiers/AnimatorTriggers.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "game/audio/AudioManager.h"
 #include "game/soldiers/SoldierAnimatorController.h"
 #include "game/soldiers/SoldierBehaviour.h"
@@ -16,7 +15,6 @@ void AnimatorTriggers::Find() {
   soldier_Combat = root->gameObject().GetComponent<SoldierCombat>();
   animController = root->gameObject().GetComponent<SoldierAnimatorController>();
   soldier_Movement = root->gameObject().GetComponent<SoldierMovement>();
-  audioManager = gameObject().scene().FindObjectOfType<AudioManager>();
 }
 
 void AnimatorTriggers::Start() { Find(); }
@@ -27,7 +25,7 @@ bool AnimatorTriggers::OnMessage(std::string_view name) {
   if (name == "AttackEvent") {
     if (soldier_Combat) soldier_Combat->AttackEnemy();
     const SoldierBehaviour* self = soldier_Combat ? soldier_Combat->soldier_Behaviour : nullptr;
-    if (audioManager) audioManager->PlayIfIdle(self && self->soldierIndex == 4 ? "flame" : "shot");
+    if (AudioManager* audioManager = AudioManager::Current()) audioManager->PlayIfIdle(self && self->soldierIndex == 4 ? "flame" : "shot");
     return true;
   }
   if (name == "DownEvent") {

@@ -5,7 +5,6 @@
 
 namespace game {
 
-class AudioManager;
 class SoldierAnimatorController;
 class SoldierCombat;
 class SoldierMovement;
@@ -17,7 +16,6 @@ class AnimatorTriggers : public engine::Component {
   SoldierCombat* soldier_Combat = nullptr;
   SoldierAnimatorController* animController = nullptr;
   SoldierMovement* soldier_Movement = nullptr;
-  AudioManager* audioManager = nullptr;
 
   void Start() override;
   bool OnMessage(std::string_view name) override;

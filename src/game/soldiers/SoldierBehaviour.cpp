@@ -185,7 +185,7 @@ void SoldierBehaviour::Dead() {
   if (soldier_HeadParticle) soldier_HeadParticle->AllClose();
   if (soldierIndex == 4 && soldier_Combat) soldier_Combat->FlamethrowerEffectSet(false);
   CloseScripts();
-  if (auto* audio = scene().FindObjectOfType<AudioManager>()) audio->PlayIfIdle("death");
+  if (AudioManager* audio = AudioManager::Current()) audio->PlayIfIdle("death");
   if (engine::Trace::Enabled())
     engine::Trace::Emit("death", {{"side", soldier_Side ? "player" : "enemy"}, {"kind", soldierIndex}});
   scene().Destroy(gameObject(), 2.0f);

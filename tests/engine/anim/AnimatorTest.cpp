@@ -15,15 +15,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "support/EngineFixture.h"
+#include "support/ContentDir.h"
 
 using namespace engine;
 
 namespace {
 
-std::string DataFile(const std::string& name) {
-  const char* dir = std::getenv("BULWARK_DATA");
-  return std::string(dir ? dir : BULWARK_DATA_DIR_DEFAULT) + "/" + name;
-}
+std::string DataFile(const std::string& name) { return testing_support::ContentDir() + "/" + name; }
 
 // Records the animation events its object receives, with the frame they arrived on.
 class EventLog : public Component {

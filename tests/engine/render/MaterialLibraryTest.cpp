@@ -10,15 +10,13 @@
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "support/EngineFixture.h"
+#include "support/ContentDir.h"
 
 using namespace engine;
 
 namespace {
 
-std::string DataFile(const std::string& name) {
-  const char* dir = std::getenv("BULWARK_DATA");
-  return std::string(dir ? dir : BULWARK_DATA_DIR_DEFAULT) + "/" + name;
-}
+std::string DataFile(const std::string& name) { return testing_support::ContentDir() + "/" + name; }
 
 class MaterialLibraryTest : public testing_support::EngineFixture {};
 

@@ -19,6 +19,7 @@
 #include "game/persistence/SaveLoadManager.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
+#include "support/ContentDir.h"
 
 namespace {
 
@@ -26,10 +27,7 @@ using game::AudioManager;
 using game::SaveLoadManager;
 using game::Sound;
 
-std::string DataDir() {
-  const char* dir = std::getenv("BULWARK_DATA");
-  return dir ? dir : "data";
-}
+std::string DataDir() { return testing_support::ContentDir(); }
 
 class AudioManagerTest : public testing_support::EngineFixture {
  protected:

@@ -17,15 +17,13 @@
 #include "game/battlefield/SpawnManager.h"
 #include "game/soldiers/SoldierBehaviour.h"
 #include "support/EngineFixture.h"
+#include "support/ContentDir.h"
 
 namespace {
 
 using game::BombBehaviour;
 
-std::string DataDir() {
-  const char* dir = std::getenv("BULWARK_DATA");
-  return dir ? dir : "data";
-}
+std::string DataDir() { return testing_support::ContentDir(); }
 
 // Skills on a real battlefield: the spawner with its templates, the soldiers' own bodies,
 // the camera rig's ground and the scene's layer rules.

@@ -24,6 +24,7 @@
 #include "game/soldiers/SoldierCombat.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
+#include "support/ContentDir.h"
 
 namespace {
 
@@ -31,10 +32,7 @@ using engine::Vector3;
 using game::BombBehaviour;
 using game::BombControl;
 
-std::string DataDir() {
-  const char* dir = std::getenv("BULWARK_DATA");
-  return dir ? dir : "data";
-}
+std::string DataDir() { return testing_support::ContentDir(); }
 
 constexpr int kPlayerLayer = 8, kEnemyLayer = 9;
 

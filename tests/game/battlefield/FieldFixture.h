@@ -24,13 +24,11 @@
 #include "game/soldiers/SoldierMovement.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
+#include "support/ContentDir.h"
 
 namespace testing_support {
 
-inline std::string FieldDataDir() {
-  const char* dir = std::getenv("BULWARK_DATA");
-  return dir ? dir : "data";
-}
+inline std::string FieldDataDir() { return ContentDir(); }
 
 // The first battlefield's towers, trench lines and opponent as the battle builds them, with
 // the battle controller and the camera rig present but idle: the tests set `levelStarted`

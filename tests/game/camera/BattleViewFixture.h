@@ -12,13 +12,11 @@
 #include "game/camera/CameraPanning.h"
 #include "game/tutorial/TutorialBehaviour.h"
 #include "support/UIFixture.h"
+#include "support/ContentDir.h"
 
 namespace testing_support {
 
-inline std::string DataDir() {
-  const char* dir = std::getenv("BULWARK_DATA");
-  return dir ? dir : "data";
-}
+inline std::string DataDir() { return ContentDir(); }
 
 // The first battlefield's camera rig as the battle builds it, both towers, a UI event system
 // and helpers to press and drag on the field in screen points seen through the camera.

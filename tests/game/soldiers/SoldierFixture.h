@@ -22,6 +22,7 @@
 #include "game/soldiers/SoldierMovement.h"
 #include "game/soldiers/SoldierType.h"
 #include "support/EngineFixture.h"
+#include "support/ContentDir.h"
 
 namespace testing_support {
 
@@ -33,9 +34,7 @@ class SoldierFixture : public EngineFixture {
     EngineFixture::SetUp();
     engine::PlayerPrefs::SetStore(&prefs_);
     engine::Random::InitState(1);
-    const char* dir = std::getenv("BULWARK_DATA");
-    ASSERT_NE(dir, nullptr) << "BULWARK_DATA is set by ctest";
-    dataDir_ = dir;
+    dataDir_ = ContentDir();
     layout_ = content::LoadBattlefieldLayout(dataDir_ + "/battlefields/1.json");
     playerTower_ = &MakeTower(true, layout_.playerTower);
     enemyTower_ = &MakeTower(false, layout_.enemyTower);

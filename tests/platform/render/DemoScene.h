@@ -21,13 +21,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "support/ContentDir.h"
 
 namespace testing_support {
 
-inline std::string GameDataDir() {
-  const char* d = std::getenv("BULWARK_DATA");
-  return d ? d : BULWARK_DATA_DIR_DEFAULT;
-}
+inline std::string GameDataDir() { return ContentDir(); }
 
 struct DemoScene {
   engine::Button* button = nullptr;
