@@ -149,7 +149,7 @@ engine::Template TileTemplate(const ScreenData& d) {
     view.icon = &Unhit(kit.Panel("Icon", tile, {{0.5f, 0.5f}, {0, 40}, {320, 320}}, Vector4(1.0f), ""));
     view.levelText = &kit.Label("Level", tile, {{0.5f, 0.5f}, {0, -170}, {560, 90}}, "Level 1", 70, palette::kGold);
     GameObject& progress = kit.Empty("Progress", tile, {{0.5f, 0.5f}, {0, -260}, {560, 80}});
-    view.upgradeHodler = &progress;
+    view.upgradeHolder = &progress;
     view.upgradeSlider = &kit.Bar("Bar", progress, {{0.5f, 0.5f}, {-50, 0}, {430, 70}}, palette::kShade, palette::kBlue, false);
     view.upgradeText = &kit.Label("Count", progress, {{0.5f, 0.5f}, {-50, 0}, {430, 80}}, "0/2", 56);
     engine::Image& ready = Unhit(kit.Panel("Ready", progress, {{0.5f, 0.5f}, {225, 0}, {100, 100}}, palette::kGreen, "circle"));

@@ -126,7 +126,7 @@ void BuildMenuScene(engine::Scene& scene, const BattleConfig& config, const std:
   for (GameObject* screen : screens)
     if (engine::Transform* back = screen->transform().Find("Back"))
       if (auto* b = back->gameObject().GetComponent<engine::Button>()) b->onClick.AddListener([&tabs] { tabs.AnimSet(2); });
-  menuTutorial->menuButons = {&play};
+  menuTutorial->menuButtons = {&play};
   engine::Image& arrow = kit.Panel("TutorialArrow", root, {{0.0f, 0.0f}, {0, 0}, {260, 260}}, palette::kGold, "pointer");
   arrow.raycastTarget = false;
   arrow.gameObject().SetActive(false);

@@ -177,7 +177,7 @@ void HealthBar(GameObject& root, game::SoldierCombat& combat, const SoldierModel
   slider.fillRect = &fillRect;
   slider.SetValueWithoutNotify(1.0f);
   canvasGo.SetActive(false);  // a soldier at full health shows no bar
-  combat.healtCanvas = &canvasGo;
+  combat.healthCanvas = &canvasGo;
   combat.healthSlider = &slider;
 }
 
@@ -315,10 +315,10 @@ void BuildSoldierModel(GameObject& root, const SoldierModelParts& parts) {
   auto& attack = root.AddComponent<game::SoldierAttackControl>();
   if (parts.player) {
     attack.EnemyLayer = (1 << s.enemyLayer) | (1 << s.enemyTowerLayer);
-    attack.AlianceLayer = 1 << s.playerLayer;
+    attack.AllianceLayer = 1 << s.playerLayer;
   } else {
     attack.EnemyLayer = (1 << s.playerLayer) | (1 << s.playerTowerLayer);
-    attack.AlianceLayer = 1 << s.enemyLayer;
+    attack.AllianceLayer = 1 << s.enemyLayer;
   }
   for (const auto& kind : s.kinds) attack.size.push_back(kind.range);
 

@@ -12,12 +12,12 @@ void CardController::Start() {
   if (!controllerButton) controllerButton = gameObject().GetComponent<engine::Button>();
 }
 
-void CardController::SetCard(int index, std::string titlevalue, std::string explanationvalue,
-                             std::string shortexplanationvalue, CardSpawner* currentSpawner) {
+void CardController::SetCard(int index, std::string titleValue, std::string explanationValue,
+                             std::string shortExplanationValue, CardSpawner* currentSpawner) {
   cardIndex = index;
-  if (title) title->text = std::move(titlevalue);
-  if (explanation) explanation->text = std::move(explanationvalue);
-  if (shortExplanation) shortExplanation->text = std::move(shortexplanationvalue);
+  if (title) title->text = std::move(titleValue);
+  if (explanation) explanation->text = std::move(explanationValue);
+  if (shortExplanation) shortExplanation->text = std::move(shortExplanationValue);
   for (engine::GameObject* icon : Icons)
     if (icon) icon->SetActive(false);
   if (index >= 0 && index < static_cast<int>(Icons.size()) && Icons[static_cast<size_t>(index)])

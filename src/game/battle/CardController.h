@@ -26,7 +26,7 @@ class CardController : public engine::Behaviour {
   int cardIndex = 0;
 
   void Start() override;
-  void SetCard(int index, std::string titlevalue, std::string explanationvalue, std::string shortexplanationvalue,
+  void SetCard(int index, std::string titleValue, std::string explanationValue, std::string shortExplanationValue,
                CardSpawner* currentSpawner);
   void ClickEvent();
 };

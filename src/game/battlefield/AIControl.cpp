@@ -15,7 +15,7 @@ namespace game {
 void AIControl::Start() {
   GetComponents();
   trenchesControls.clear();
-  maxPowerfullSoldier = SaveLoadManager::GetFakeLevel() / settings.stagesPerKind + 2;
+  maxPowerfulSoldier = SaveLoadManager::GetFakeLevel() / settings.stagesPerKind + 2;
 }
 
 void AIControl::GetComponents() {
@@ -35,11 +35,11 @@ void AIControl::GameStart() {
 
 void AIControl::GameEnd() { StopCoroutine(spawn); }
 
-void AIControl::AddTrenche(TrenchesControl* trenche) { trenchesControls.emplace_back(trenche); }
+void AIControl::AddTrench(TrenchesControl* trench) { trenchesControls.emplace_back(trench); }
 
-void AIControl::RemoveTrenche(TrenchesControl* trenche) {
+void AIControl::RemoveTrench(TrenchesControl* trench) {
   auto it = std::find_if(trenchesControls.begin(), trenchesControls.end(),
-                         [trenche](const engine::Ref<TrenchesControl>& t) { return t.get() == trenche; });
+                         [trench](const engine::Ref<TrenchesControl>& t) { return t.get() == trench; });
   if (it != trenchesControls.end()) trenchesControls.erase(it);
 }
 
@@ -47,7 +47,7 @@ void AIControl::ChangeStrategy() { AttackCount = engine::Random::Range(settings.
 
 int AIControl::SpawnBound() const {
   if (SaveLoadManager::GetFakeLevel() >= settings.lateStage) return kKinds;
-  return gameUI && gameUI->currentTime > settings.earlyClock ? maxPowerfullSoldier : 1;
+  return gameUI && gameUI->currentTime > settings.earlyClock ? maxPowerfulSoldier : 1;
 }
 
 engine::Routine AIControl::Spawn() {

@@ -34,13 +34,13 @@ class AIControl : public engine::Behaviour {
 
   void GameStart();
   void GameEnd();
-  void AddTrenche(TrenchesControl* trenche);
-  void RemoveTrenche(TrenchesControl* trenche);
+  void AddTrench(TrenchesControl* trench);
+  void RemoveTrench(TrenchesControl* trench);
   void ChangeStrategy();
 
   int GetAttackCount() const { return AttackCount; }
   void SetAttackCount(int count) { AttackCount = count; }
-  int GetMaxPowerfullSoldier() const { return maxPowerfullSoldier; }
+  int GetMaxPowerfulSoldier() const { return maxPowerfulSoldier; }
   const std::vector<engine::Ref<TrenchesControl>>& GetTrenches() const { return trenchesControls; }
   // The bound (exclusive) of the next spawned soldier's kind.
   int SpawnBound() const;
@@ -54,7 +54,7 @@ class AIControl : public engine::Behaviour {
   InGameUI* gameUI = nullptr;
   std::vector<engine::Ref<TrenchesControl>> trenchesControls;
   int AttackCount = 0;
-  int maxPowerfullSoldier = 2;
+  int maxPowerfulSoldier = 2;
   engine::Coroutine spawn, attack, attackStrategy;
 };
 

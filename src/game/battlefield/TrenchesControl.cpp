@@ -41,7 +41,7 @@ void TrenchesControl::GetComponents() {
   AI = scene().FindObjectOfType<AIControl>();
   tutorial_Behaviour = scene().FindObjectOfType<TutorialBehaviour>();
   camPan = scene().FindObjectOfType<CameraPanning>();
-  currentTrenche = this;
+  currentTrench = this;
   trenches_Animator_Controller = gameObject().GetComponent<TrenchesAnimatorController>();
   engine::Transform* parent = transform().parent();
   trench_Manager = parent ? parent->gameObject().GetComponentInParent<TrenchManager>() : nullptr;
@@ -74,10 +74,10 @@ void TrenchesControl::SetTrenchesOwned(bool Owner) {
   trenchesOwnerPlayer = Owner;
   if (changed) engine::Trace::Emit("trench", {{"index", Index()}, {"owner", Owner ? "player" : "enemy"}});
   if (!Owner) {
-    if (AI) AI->AddTrenche(this);
+    if (AI) AI->AddTrench(this);
     return;
   }
-  if (AI) AI->RemoveTrenche(this);
+  if (AI) AI->RemoveTrench(this);
   if (tutorial_Behaviour && tutorial_Behaviour->Tutorial && Index() == 1) tutorial_Behaviour->SetLastTrenchTutorial();
 }
 

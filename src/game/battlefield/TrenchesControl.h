@@ -71,7 +71,7 @@ class TrenchesControl : public engine::Behaviour {
 
   InGameUI* gameUI = nullptr;
   AIControl* AI = nullptr;
-  TrenchesControl* currentTrenche = nullptr;
+  TrenchesControl* currentTrench = nullptr;
   TrenchesAnimatorController* trenches_Animator_Controller = nullptr;
   TutorialBehaviour* tutorial_Behaviour = nullptr;
   TrenchManager* trench_Manager = nullptr;

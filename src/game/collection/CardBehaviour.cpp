@@ -49,14 +49,14 @@ void CardBehaviour::SetRareness(Rarity rarity) {
 
 void CardBehaviour::SetLocked(bool value) {
   Show(lockCover, value);
-  Show(upgradeHodler, !value);
+  Show(upgradeHolder, !value);
 }
 
 void CardBehaviour::SetAsBought() {
   SetLocked(false);
   Show(equippedCover, false);
   if (levelText) levelText->gameObject().SetActive(false);
-  Show(upgradeHodler, false);
+  Show(upgradeHolder, false);
   for (engine::GameObject* go : hideObjectsWhenItsBought) Show(go, false);
 }
 

@@ -28,7 +28,7 @@ class CardBehaviour : public engine::Component {
   engine::GameObject* equippedCover = nullptr;
   engine::GameObject* readyToUpgrade = nullptr;
   engine::GameObject* normalUpgrade = nullptr;
-  engine::GameObject* upgradeHodler = nullptr;  // count and bar; shown while owned
+  engine::GameObject* upgradeHolder = nullptr;  // count and bar; shown while owned
   std::vector<engine::GameObject*> hideObjectsWhenItsBought;
   engine::Slider* upgradeSlider = nullptr;
   engine::Text* upgradeText = nullptr;  // "{0}/{1}"

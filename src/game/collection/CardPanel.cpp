@@ -124,7 +124,7 @@ void CardPanel::Equip() {
 }
 
 void CardPanel::Unequip() {
-  if (_cardsHandler) _cardsHandler->UnquipItem(_card);
+  if (_cardsHandler) _cardsHandler->UnequipItem(_card);
   SetPanelActive(false);
   IsActive = false;
 }

@@ -31,7 +31,7 @@ const std::array<int, 14> CardsHandler::epicNeededCardCount = {2,   4,   6,   10
                                                                100, 300, 500, 650, 800, 1000, 1500};
 const std::array<int, 14> CardsHandler::legendaryNeededCardCount = {2,   4,   6,   10,  20,  40,   70,
                                                                     100, 300, 500, 650, 800, 1000, 1500};
-const std::array<int, 11> CardsHandler::buyUpgradeNeeededCardCount = {50,   100,  200,  500,  900,  1300,
+const std::array<int, 11> CardsHandler::buyUpgradeNeededCardCount = {50,   100,  200,  500,  900,  1300,
                                                                       1800, 3000, 5000, 7500, 10000};
 
 bool CardsHandler::IsEquipping = false;
@@ -154,12 +154,12 @@ void CardsHandler::Load() {
 }
 
 int CardsHandler::NeededBoughtCards() const {
-  const int last = static_cast<int>(buyUpgradeNeeededCardCount.size()) - 1;
-  return buyUpgradeNeeededCardCount[static_cast<size_t>(std::clamp(boughtCardLevel, 0, last))];
+  const int last = static_cast<int>(buyUpgradeNeededCardCount.size()) - 1;
+  return buyUpgradeNeededCardCount[static_cast<size_t>(std::clamp(boughtCardLevel, 0, last))];
 }
 
 bool CardsHandler::IsBoughtLevelMaxed() const {
-  return boughtCardLevel >= static_cast<int>(buyUpgradeNeeededCardCount.size());
+  return boughtCardLevel >= static_cast<int>(buyUpgradeNeededCardCount.size());
 }
 
 std::string CardsHandler::BoughtCounterText(int counter, const char* format) const {
@@ -233,7 +233,7 @@ void CardsHandler::UpdateLevel() {
   if (IsBoughtLevelMaxed()) return;
   boughtCardCounter -= NeededBoughtCards();
   ++boughtCardLevel;
-  const float steps = static_cast<float>(buyUpgradeNeeededCardCount.size());
+  const float steps = static_cast<float>(buyUpgradeNeededCardCount.size());
   boughtCardPosition = maxBoughtCardPosition * std::clamp(static_cast<float>(boughtCardLevel) / steps, 0.0f, 1.0f);
   if (InfoPanel* info = InfoPanel::GetInstance()) info->ShowPanel(1, boughtCardLevel, boughtCardLevel + 1);
 }

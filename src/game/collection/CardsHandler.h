@@ -38,7 +38,7 @@ class CardsHandler : public engine::Behaviour {
   static const std::array<int, 14> rareNeededCardCount;
   static const std::array<int, 14> epicNeededCardCount;
   static const std::array<int, 14> legendaryNeededCardCount;
-  static const std::array<int, 11> buyUpgradeNeeededCardCount;
+  static const std::array<int, 11> buyUpgradeNeededCardCount;
   static constexpr const char* kSkillLevelsKey = "skillLevels";
   static constexpr const char* kEquippedSkillsKey = "equippedSkills";
 
@@ -116,7 +116,7 @@ class CardsHandler : public engine::Behaviour {
 
   // Equipping.
   void EquipItem(Card* card);
-  void UnquipItem(Card* card);
+  void UnequipItem(Card* card);
   void EquippedItemSlot(int i);
   void SlotButton(int index);
   void InterruptEquipping();

@@ -59,7 +59,7 @@ void CardsHandler::InterruptEquipping() {
   IsEquipping = false;
 }
 
-void CardsHandler::UnquipItem(Card* card) {
+void CardsHandler::UnequipItem(Card* card) {
   if (!card) return;
   for (EquipSlot& slot : equipSlots)
     if (Card::Same(static_cast<Card*>(slot), card)) {

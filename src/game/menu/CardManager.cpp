@@ -108,7 +108,7 @@ void CardManager::SetCard() {
         SetText(c.CardCountText, " 0/5");
         if (c.CardSlider) c.CardSlider->SetValueWithoutNotify(0.0f);
       }
-      if (!type) CheckUpgredeDot();
+      if (!type) CheckUpgradeDot();
     }
   }
 }
@@ -151,7 +151,7 @@ void CardManager::CardEffectSet(bool CardType, int CardIndex, bool Activate) {
   c.ReadyForUpgrade = false;
 }
 
-void CardManager::CheckUpgredeDot() {
+void CardManager::CheckUpgradeDot() {
   bool any = false;
   for (const auto* cards : {&soldierCards, &skillCards})
     for (const Card& c : *cards) any |= c.ReadyForOpen || c.ReadyForUpgrade;
@@ -166,7 +166,7 @@ void CardManager::CardPanelActivate(int Index) {
   if (at < smallIcons.size()) Show(smallIcons[at], true);
   engine::Button* upgrade = at < upgradeButtons.size() ? upgradeButtons[at] : nullptr;
   if (upgrade) upgrade->gameObject().SetActive(true);
-  if (tutorial_Menu) tutorial_Menu->CardCliecked(upgrade);
+  if (tutorial_Menu) tutorial_Menu->CardClicked(upgrade);
   if (at < names.size()) SetText(cardName, names[at]);
   if (at < explanations.size()) SetText(explanation, explanations[at]);
   const bool soldier = Index < 5;

@@ -81,7 +81,7 @@ class CardManager : public engine::Behaviour {
   void CardReadyForOpen(bool CardType, int CardIndex);
   void CardClickable(bool CardType, int CardIndex);
   void CardEffectSet(bool CardType, int CardIndex, bool Activate);
-  void CheckUpgredeDot();
+  void CheckUpgradeDot();
   void CardPanelActivate(int Index);
   void CardClick(int CardIndex);
   void CardPanelClose();

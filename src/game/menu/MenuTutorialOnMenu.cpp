@@ -18,7 +18,7 @@ void MenuTutorialOnMenu::Start() {
 }
 
 void MenuTutorialOnMenu::SetButtons(bool interactable) {
-  for (engine::Button* b : menuButons)
+  for (engine::Button* b : menuButtons)
     if (b) b->setInteractable(interactable);
 }
 
@@ -38,11 +38,11 @@ void MenuTutorialOnMenu::CardUIButtonClicked() {
 }
 
 void MenuTutorialOnMenu::AddClosedButtons(engine::Button* Obj) {
-  menuButons.push_back(Obj);
+  menuButtons.push_back(Obj);
   SetButtons(false);
 }
 
-void MenuTutorialOnMenu::CardCliecked(engine::Button* ActiveButton) {
+void MenuTutorialOnMenu::CardClicked(engine::Button* ActiveButton) {
   if (!triggered) return;
   if (tutorialArrow) tutorialArrow->SetActive(true);
   SetArrowPoseUI(ActiveButton ? &engine::RectTransform::Of(ActiveButton->gameObject()) : nullptr);

@@ -19,7 +19,7 @@ class CardManager;
 // card and its unlock button, until that card is unlocked.
 class MenuTutorialOnMenu : public engine::Behaviour {
  public:
-  std::vector<engine::Button*> menuButons;
+  std::vector<engine::Button*> menuButtons;
   engine::GameObject* tutorialArrow = nullptr;
   engine::RectTransform* TutorialObjectsUI = nullptr;
   CardManager* card_Manager = nullptr;
@@ -27,7 +27,7 @@ class MenuTutorialOnMenu : public engine::Behaviour {
 
   void Start() override;
   void CardUIButtonClicked();
-  void CardCliecked(engine::Button* ActiveButton);
+  void CardClicked(engine::Button* ActiveButton);
   void TutorialComplete();
   void AddClosedButtons(engine::Button* Obj);
   void SetArrowPoseUI(engine::RectTransform* UIObject);

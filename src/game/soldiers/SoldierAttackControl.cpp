@@ -105,16 +105,16 @@ bool SoldierAttackControl::IsLivingCommander(engine::Collider& c) {
 bool SoldierAttackControl::CommanderInBox(bool& any) {
   engine::Transform& t = transform();
   CommanderRegistry& registry = scene().System<CommanderRegistry>();
-  int living = registry.LivingCount(AlianceLayer, CommanderRegistry::kListLimit);
+  int living = registry.LivingCount(AllianceLayer, CommanderRegistry::kListLimit);
   if (living == 0) return false;
   if (living <= CommanderRegistry::kListLimit) {
-    bool found = registry.AnyInBox(engine::OrientedBox::From(t.position(), HalfExtents(), t.rotation()), AlianceLayer);
+    bool found = registry.AnyInBox(engine::OrientedBox::From(t.position(), HalfExtents(), t.rotation()), AllianceLayer);
     any = any || found;
     return found;
   }
   // Commanders everywhere: the box's own contents are the shorter list. The visit stops
   // at the first commander.
-  return engine::Physics::OverlapBoxAny(t.position(), HalfExtents(), t.rotation(), AlianceLayer,
+  return engine::Physics::OverlapBoxAny(t.position(), HalfExtents(), t.rotation(), AllianceLayer,
                                         [&any](engine::Collider& c) {
                                           any = true;
                                           return IsLivingCommander(c);
@@ -135,7 +135,7 @@ void SoldierAttackControl::CheckCommander() {
   if (commander) return;
   if (!any) {
     engine::Transform& t = transform();
-    any = engine::Physics::OverlapBoxAny(t.position(), HalfExtents(), t.rotation(), AlianceLayer,
+    any = engine::Physics::OverlapBoxAny(t.position(), HalfExtents(), t.rotation(), AllianceLayer,
                                          [](engine::Collider&) { return true; });
   }
   if (!any) return;  // an empty box changes nothing

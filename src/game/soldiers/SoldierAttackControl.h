@@ -18,7 +18,7 @@ class SoldierBehaviour;
 class SoldierAttackControl : public engine::Behaviour {
  public:
   int EnemyLayer = 0;
-  int AlianceLayer = 0;
+  int AllianceLayer = 0;
   std::vector<engine::Vector3> size;  // full extents of the range box, per soldier index
   bool onAttack = false;
   bool haveCommander = false;

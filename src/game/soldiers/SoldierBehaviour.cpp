@@ -238,7 +238,7 @@ void SoldierBehaviour::Attack(float AttackPower, float AttackValue) {
 
 void SoldierBehaviour::ShootTower() {
   // The tower reports the hit in the battle trace itself.
-  tower_Behaviour->TakeDamage(soldier_Combat ? soldier_Combat->GetDamege() : 0);
+  tower_Behaviour->TakeDamage(soldier_Combat ? soldier_Combat->GetDamage() : 0);
 }
 
 void SoldierBehaviour::AttackTowerTrigger(TowerBehaviour* enemyTower) {

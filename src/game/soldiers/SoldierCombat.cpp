@@ -36,11 +36,11 @@ void SoldierCombat::AttackEnemy() {
   if (soldier_Behaviour) soldier_Behaviour->Attack(damageValue, attackValue);
 }
 
-int SoldierCombat::GetDamege() const { return static_cast<int>(std::floor(damageValue)); }
+int SoldierCombat::GetDamage() const { return static_cast<int>(std::floor(damageValue)); }
 
 void SoldierCombat::CalculateHealth(float EnemyAttackValue) {
   healthValue -= EnemyAttackValue;
-  if (healtCanvas) healtCanvas->SetActive(healthValue != maxHealth);
+  if (healthCanvas) healthCanvas->SetActive(healthValue != maxHealth);
 }
 
 void SoldierCombat::SetHealthBar() {
@@ -72,7 +72,7 @@ void SoldierCombat::FlamethrowerEffectSet(bool Open) {
 }
 
 void SoldierCombat::Dead() {
-  if (healtCanvas) healtCanvas->SetActive(false);
+  if (healthCanvas) healthCanvas->SetActive(false);
 }
 
 void SoldierCombat::ShakeOnDeath() {

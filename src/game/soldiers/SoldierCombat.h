@@ -29,7 +29,7 @@ class SoldierCombat : public engine::Behaviour {
   bool inTrench = false;
 
   SoldierBehaviour* soldier_Behaviour = nullptr;
-  engine::GameObject* healtCanvas = nullptr;
+  engine::GameObject* healthCanvas = nullptr;
   engine::Slider* healthSlider = nullptr;
   std::shared_ptr<const engine::Template> GunParticle;
   std::shared_ptr<const engine::Template> DamageParticle, BloodParticle;
@@ -39,7 +39,7 @@ class SoldierCombat : public engine::Behaviour {
 
   void SetValues(int soldierIndex, bool side);
   void AttackEnemy();
-  int GetDamege() const;
+  int GetDamage() const;
   void CalculateHealth(float EnemyAttackValue);
   void SetHealthBar();
   void GunEffect(engine::GameObject* GunParticlePose);

@@ -27,12 +27,12 @@ TEST_F(CardViewsTest, ATileShowsLockProgressAndReadinessFromItsCard) {
   Build();
   game::CardBehaviour& t = tile(kCommon);
   EXPECT_TRUE(t.lockCover->activeSelf());
-  EXPECT_FALSE(t.upgradeHodler->activeSelf());
+  EXPECT_FALSE(t.upgradeHolder->activeSelf());
   EXPECT_TRUE(t.rarenesses[0]->activeSelf());
   EXPECT_FALSE(t.rarenesses[1]->activeSelf());
   t.AddCard(1);
   EXPECT_FALSE(t.lockCover->activeSelf());
-  EXPECT_TRUE(t.upgradeHodler->activeSelf());
+  EXPECT_TRUE(t.upgradeHolder->activeSelf());
   EXPECT_EQ(t.upgradeText->text, "1/2");
 
   struct Case {
@@ -60,7 +60,7 @@ TEST_F(CardViewsTest, ARevealedTileShowsOnlyItsPictureAndFrame) {
   EXPECT_FALSE(revealed->lockCover->activeSelf());
   EXPECT_FALSE(revealed->equippedCover->activeSelf());
   EXPECT_FALSE(revealed->levelText->gameObject().activeSelf());
-  EXPECT_FALSE(revealed->upgradeHodler->activeSelf());
+  EXPECT_FALSE(revealed->upgradeHolder->activeSelf());
   for (engine::GameObject* go : revealed->hideObjectsWhenItsBought) EXPECT_FALSE(go->activeSelf());
   EXPECT_TRUE(revealed->icon->gameObject().activeSelf());
   EXPECT_TRUE(revealed->rarenesses[static_cast<size_t>(revealed->_card->Rarity())]->activeSelf());

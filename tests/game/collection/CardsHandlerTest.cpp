@@ -153,7 +153,7 @@ TEST_F(CardsHandlerTest, ProgressRoundTripsThroughTheStoreAcrossARelaunch) {
   EXPECT_EQ(h().equipSlots[1].CardID(), 4);
   EXPECT_EQ(Stored("skillLevels"), levels);
 
-  h().UnquipItem(&card(4));
+  h().UnequipItem(&card(4));
   EXPECT_EQ(Stored("equippedSkills"), R"({"list":[-1,-1,-1,-1]})");
   EXPECT_FALSE(card(4).IsEquipped);
 }

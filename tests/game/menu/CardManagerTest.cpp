@@ -114,7 +114,7 @@ TEST_F(CardManagerTest, TheArmedMenuTutorialEndsWhenTheNewCardIsUnlocked) {
   CardManager& m = OpenMenu();
   auto* tutorial = m.gameObject().GetComponent<game::MenuTutorialOnMenu>();
   ASSERT_TRUE(tutorial->triggered);
-  EXPECT_FALSE(tutorial->menuButons[0]->interactable());  // the play button waits
+  EXPECT_FALSE(tutorial->menuButtons[0]->interactable());  // the play button waits
   EXPECT_TRUE(tutorial->tutorialArrow->activeSelf());
   tutorial->CardUIButtonClicked();
   m.CardPanelActivate(9);
@@ -122,7 +122,7 @@ TEST_F(CardManagerTest, TheArmedMenuTutorialEndsWhenTheNewCardIsUnlocked) {
   EXPECT_FALSE(tutorial->triggered);
   EXPECT_FALSE(SaveLoadManager::IsTutorial_MenuTriggerShowed());
   EXPECT_FALSE(SaveLoadManager::IsTutorialMenuShowed());
-  EXPECT_TRUE(tutorial->menuButons[0]->interactable());
+  EXPECT_TRUE(tutorial->menuButtons[0]->interactable());
   EXPECT_FALSE(tutorial->tutorialArrow->activeSelf());
 }
 

@@ -187,7 +187,7 @@ TEST_F(SoldierBehaviourTest, DeathRagdollsTheBodyHidesItsEffectsAndRemovesItTwoS
   EXPECT_TRUE(s.isDead);
   EXPECT_FALSE(s.soldier_Movement->enabled());
   EXPECT_FALSE(s.soldier_AttackControl->enabled());
-  EXPECT_FALSE(s.soldier_Combat->healtCanvas->activeSelf());
+  EXPECT_FALSE(s.soldier_Combat->healthCanvas->activeSelf());
   EXPECT_FALSE(s.soldier_HeadParticle->IsShown("TrenchShield"));
   EXPECT_FALSE(s.soldier_Combat->FirethrowerParticles[0]->activeSelf());
   EXPECT_FALSE(s.soldier_AnimatorController->anim->enabled());

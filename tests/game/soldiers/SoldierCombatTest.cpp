@@ -45,7 +45,7 @@ TEST_F(SoldierCombatTest, TowerDamageIsTheDamageValueRoundedDown) {
   StepSeconds(0.6);
   ASSERT_EQ(s.tower_Behaviour.get(), enemyTower_);
   s.soldier_Combat->damageValue = 4.9f;
-  EXPECT_EQ(s.soldier_Combat->GetDamege(), 4);
+  EXPECT_EQ(s.soldier_Combat->GetDamage(), 4);
   int before = enemyTower_->GetCurrentHealth();
   s.soldier_Combat->AttackEnemy();
   EXPECT_EQ(enemyTower_->GetCurrentHealth(), before - 4);
@@ -55,15 +55,15 @@ TEST_F(SoldierCombatTest, ExactlyZeroKillsAHundredthLeftFlashesAndTheBarShowsOnl
   SoldierBehaviour& dies = Spawn(0, true, {-3, 0, 20});
   SoldierBehaviour& lives = Spawn(0, true, {3, 0, 20});
   float full = Health(dies);
-  EXPECT_FALSE(dies.soldier_Combat->healtCanvas->activeSelf());
+  EXPECT_FALSE(dies.soldier_Combat->healthCanvas->activeSelf());
   dies.Defence(0.0f, full);
   EXPECT_TRUE(dies.isDead);
   EXPECT_EQ(Health(dies), 0.0f);
-  EXPECT_FALSE(dies.soldier_Combat->healtCanvas->activeSelf()) << "hidden again at death";
+  EXPECT_FALSE(dies.soldier_Combat->healthCanvas->activeSelf()) << "hidden again at death";
 
   lives.Defence(0.0f, full - 0.01f);
   EXPECT_FALSE(lives.isDead);
-  EXPECT_TRUE(lives.soldier_Combat->healtCanvas->activeSelf());
+  EXPECT_TRUE(lives.soldier_Combat->healthCanvas->activeSelf());
   EXPECT_NEAR(lives.soldier_Combat->healthSlider->value(), 0.01f / full, 1e-4f);
   EXPECT_EQ(BodyMaterial(lives), lives.soldier_Type->soldierHitMats);
   StepSeconds(0.1);
