@@ -191,6 +191,8 @@ void BuildBuyPanel(Hud& h, game::TutorialBehaviour& tutorial) {
   }
   tutorial.TutorialObjectsUI = {&engine::RectTransform::Of(ui.soldier_CardsUIToggle->gameObject()),
                                 &engine::RectTransform::Of(ui.skill_CardsUIToggle->gameObject())};
+  tutorial.TutorialObjectsOpenUI = {&engine::RectTransform::Of(ui.soldierButtons[0].button->gameObject()),
+                                    &engine::RectTransform::Of(ui.skillButtons[0].button->gameObject())};
 }
 
 void BuildStartAndTutorial(Hud& h, game::TutorialBehaviour& tutorial,
