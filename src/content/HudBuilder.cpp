@@ -115,7 +115,9 @@ InGameUI::Incremental BuildPurchaseButton(Hud& h, GameObject& drawer, int i, con
   engine::Image& locked =
       h.kit.Panel("LockedCover", go, {{0.5f, 0.5f}, {0, 0}, {540, 500}}, Vector4(0.2f, 0.2f, 0.22f, 0.92f));
   locked.raycastTarget = false;
-  h.kit.Label("Locked", locked.gameObject(), {{0.5f, 0.5f}, {0, 0}, {520, 150}}, h.config.Text("locked"),
+  // The kind's name on the cover, above the word, so a locked button still says what it is.
+  h.kit.Label("Name", locked.gameObject(), {{0.5f, 1.0f}, {0, -80}, {520, 130}}, name, static_cast<int>(kSmall * 0.72f));
+  h.kit.Label("Locked", locked.gameObject(), {{0.5f, 0.5f}, {0, -40}, {520, 150}}, h.config.Text("locked"),
               static_cast<int>(kSmall));
   locked.gameObject().SetActive(false);
   rec.LockedCover = &locked.gameObject();
