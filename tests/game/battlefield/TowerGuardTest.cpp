@@ -41,7 +41,7 @@ TEST_F(TowerGuardTest, TheGuardReachesEveryAttackerKindWhereItStopsToHitTheTower
 
   for (int kind = 0; kind < 5; ++kind) {
     int stopped = 0;
-    for (float x : {-3.0f, -1.5f, 0.0f, 1.5f, 3.0f}) {
+    for (float x : {-4.5f, -3.0f, -1.5f, 0.0f, 1.5f, 3.0f, 4.5f}) {
       SCOPED_TRACE("kind " + std::to_string(kind) + " lane " + std::to_string(x));
       SoldierBehaviour* s = spawner->SpawnSoldier(kind, true);
       ASSERT_NE(s, nullptr);
