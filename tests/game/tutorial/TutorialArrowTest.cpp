@@ -145,6 +145,8 @@ TEST_F(TutorialArrowTest, ATargetOutOfViewKeepsTheArrowAtAClearEdgeTowardIt) {
   ui_->CamPan->transform().setPosition(engine::Vector3(0.0f, 0.0f, ui_->CamPan->CurrentRange.z));
   Step(2);
   EXPECT_THAT(Arrow(), At(OnScreen(*t.tower)));
+  EXPECT_FALSE(game::UIHitFilter::IsBlockedAt(Arrow()));
+  EXPECT_EQ(PressedAt(Arrow()), t.tower);
 }
 
 TEST_F(TutorialArrowTest, TheCaptionIsClearedWhenVictoryOrDefeatBegins) {
