@@ -211,7 +211,8 @@ void BuildStartAndTutorial(Hud& h, game::TutorialBehaviour& tutorial,
   ui.flag = &flag.gameObject();
   ui.flagrect = &flag.rectTransform();
 
-  tutorial.tutorialText = &h.kit.Label("TutorialCaption", h.root, {{0.5f, 0.5f}, {0, 900}, {2800, 300}}, "",
+  // Below the middle, over open ground at the resting view rather than over a trench line.
+  tutorial.tutorialText = &h.kit.Label("TutorialCaption", h.root, {{0.5f, 0.5f}, {0, -400}, {2800, 300}}, "",
                                        static_cast<int>(kNormal), palette::kGold);
   engine::Image& arrow =
       h.kit.Panel("TutorialArrow", h.root, {{0.0f, 0.0f}, {0, 0}, {260, 260}}, palette::kGold, "pointer");
