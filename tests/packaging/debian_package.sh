@@ -38,8 +38,10 @@ for lib in libsdl2-2.0-0 libopenal1 libsqlite3-0 libc6; do
   grep -q "$lib" <<<"$depends" || fail "the computed dependencies miss $lib"
 done
 
-lintian --fail-on error "$deb" 2>&1 | grep -v "running with root privileges" || true
-lintian --fail-on error "$deb" >/dev/null 2>&1 || fail "lintian reports errors"
+status=0
+lintian --fail-on error "$deb" >"$scratch/lintian.log" 2>&1 || status=$?
+grep -v "running with root privileges" "$scratch/lintian.log" || true
+[ "$status" -eq 0 ] || fail "lintian reports errors"
 
 # dpkg -i into a scratch root whose package database is this machine's.
 root="$scratch/root"
