@@ -82,7 +82,8 @@ Emblem Emblem::Parse(std::istream& in, const std::string& source, const Palette&
       if (!(words >> e.canvas_) || !(e.canvas_ > 0)) fail("canvas wants a positive size");
     } else if (keyword == "polygon") {
       if (e.canvas_ <= 0) fail("canvas must come before the first polygon");
-      if (!e.polygons_.empty() && e.polygons_.back().points.size() < 6) fail("the polygon before has fewer than 3 points");
+      if (!e.polygons_.empty() && e.polygons_.back().points.size() < 6)
+        fail("the polygon before has fewer than 3 points");
       std::string colour;
       if (!(words >> colour)) fail("polygon wants a colour");
       std::optional<Rgba> rgba = colour[0] == '#' ? HexColour(colour) : palette(colour);
@@ -100,7 +101,8 @@ Emblem Emblem::Parse(std::istream& in, const std::string& source, const Palette&
 
 std::vector<std::uint8_t> Emblem::Rasterise(int size) const {
   // Premultiplied while painting, so edges blend the way a browser draws the SVG.
-  std::vector<float> rgba(static_cast<size_t>(size) * size * 4, 0.0f), cover(static_cast<size_t>(size) * size);
+  std::vector<float> rgba(static_cast<size_t>(size) * size * 4, 0.0f),
+      cover(static_cast<size_t>(size) * size);
   for (const Polygon& p : polygons_) {
     Coverage(p.points, size / canvas_, size, cover);
     for (size_t i = 0; i < cover.size(); ++i) {
@@ -115,7 +117,9 @@ std::vector<std::uint8_t> Emblem::Rasterise(int size) const {
   std::vector<std::uint8_t> out(rgba.size());
   for (size_t i = 0; i < cover.size(); ++i) {
     const float a = rgba[4 * i + 3];
-    for (int c = 0; c < 3; ++c) out[4 * i + c] = static_cast<std::uint8_t>(std::lround(a > 0 ? 255 * std::min(1.0f, rgba[4 * i + c] / a) : 0));
+    for (int c = 0; c < 3; ++c)
+      out[4 * i + c] =
+          static_cast<std::uint8_t>(std::lround(a > 0 ? 255 * std::min(1.0f, rgba[4 * i + c] / a) : 0));
     out[4 * i + 3] = static_cast<std::uint8_t>(std::lround(255 * a));
   }
   return out;
@@ -124,15 +128,16 @@ std::vector<std::uint8_t> Emblem::Rasterise(int size) const {
 std::string Emblem::Svg() const {
   std::ostringstream s;
   char buf[64];
-  s << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " << canvas_ << ' ' << canvas_ << "\" width=\""
-    << canvas_ << "\" height=\"" << canvas_ << "\">\n";
+  s << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " << canvas_ << ' ' << canvas_
+    << "\" width=\"" << canvas_ << "\" height=\"" << canvas_ << "\">\n";
   for (const Polygon& p : polygons_) {
     auto c = [](float v) { return static_cast<int>(std::lround(v * 255)); };
     std::snprintf(buf, sizeof buf, "#%02x%02x%02x", c(p.colour.r), c(p.colour.g), c(p.colour.b));
     s << "  <polygon fill=\"" << buf << '"';
     if (p.colour.a < 1) s << " fill-opacity=\"" << p.colour.a << '"';
     s << " points=\"";
-    for (size_t i = 0; i < p.points.size(); i += 2) s << (i ? " " : "") << p.points[i] << ',' << p.points[i + 1];
+    for (size_t i = 0; i < p.points.size(); i += 2)
+      s << (i ? " " : "") << p.points[i] << ',' << p.points[i + 1];
     s << "\"/>\n";
   }
   s << "</svg>\n";

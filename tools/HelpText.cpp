@@ -17,7 +17,6 @@ void Append(std::string& to, const std::string& more) {
   to += more;
 }
 
-
 // Entries are "  NAME", padded to a fixed column, then the description; a NAME too long
 // for the column puts its description on the next line, indented to the column. The
 // column is the one most descriptions start at.

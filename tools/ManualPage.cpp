@@ -30,7 +30,8 @@ void Synopsis(std::string& out, const std::string& usage) {
   size_t end = space;
   while (end != std::string::npos) {
     const size_t next = usage.find(' ', end + 1);
-    const std::string word = usage.substr(end + 1, next == std::string::npos ? std::string::npos : next - end - 1);
+    const std::string word =
+        usage.substr(end + 1, next == std::string::npos ? std::string::npos : next - end - 1);
     if (word.empty() || word[0] == '[' || (word[0] >= 'A' && word[0] <= 'Z')) break;
     end = next;
   }
@@ -75,9 +76,12 @@ std::string ManualPage::Escape(std::string_view text) {
     const char c = text[i];
     if (i == 0 && (c == '.' || c == '\'')) out += "\\&";
     if (wordStart) optionWord = c == '-';
-    if (c == '\\') out += "\\e";
-    else if (c == '-' && optionWord) out += "\\-";
-    else out += c;
+    if (c == '\\')
+      out += "\\e";
+    else if (c == '-' && optionWord)
+      out += "\\-";
+    else
+      out += c;
     wordStart = c == ' ' || c == '(' || c == ',' || c == '[' || c == '|';
   }
   return out;
@@ -88,9 +92,8 @@ std::string ManualPage::Write(const std::string& page, const HelpOf& helpOf,
   const HelpText top = HelpText::Parse(helpOf(""));
   if (top.usage.empty()) throw std::runtime_error("the program's help has no Usage line");
   const std::string program = top.usage.substr(0, top.usage.find(' '));
-  std::string summary = top.description.substr(top.description.find(": ") == std::string::npos
-                                                   ? 0
-                                                   : top.description.find(": ") + 2);
+  std::string summary = top.description.substr(
+      top.description.find(": ") == std::string::npos ? 0 : top.description.find(": ") + 2);
   if (!summary.empty() && summary.back() == '.') summary.pop_back();
 
   Sections s;

@@ -2,6 +2,8 @@
 // an icon theme's layout: OUT/<n>x<n>/apps/NAME.png for each size, OUT/scalable/apps/NAME.svg.
 //   emblem SHAPES MATERIALS_JSON OUT NAME SIZE...
 // Colour names in SHAPES are the materials of MATERIALS_JSON (the game's data/materials.json).
+#include "tools/Emblem.h"
+
 #include <stb_image_write.h>
 
 #include <cstdio>
@@ -13,7 +15,6 @@
 
 #include "engine/core/DataError.h"
 #include "engine/render/MaterialLibrary.h"
-#include "tools/Emblem.h"
 
 namespace fs = std::filesystem;
 
@@ -38,12 +39,12 @@ int main(int argc, char** argv) {
     std::ofstream(fs::path(out) / "scalable/apps" / (name + ".svg")) << emblem.Svg();
     for (int i = 5; i < argc; ++i) {
       const int size = std::atoi(argv[i]);
-      if (size < 1 || size > 4096) throw tools::Emblem::ParseError(std::string("bad icon size ") + argv[i]);
+      if (size < 1 || size > 4096) throw std::runtime_error(std::string("bad icon size ") + argv[i]);
       const fs::path dir = fs::path(out) / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
       fs::create_directories(dir);
       const std::string file = (dir / (name + ".png")).string();
       if (!stbi_write_png(file.c_str(), size, size, 4, emblem.Rasterise(size).data(), size * 4))
-        throw tools::Emblem::ParseError("cannot write " + file);
+        throw std::runtime_error("cannot write " + file);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "emblem: %s\n", e.what());

@@ -28,11 +28,13 @@ ContentDirectory ContentDirectory::ForThisProgram() {
   return Find(std::getenv("BULWARK_DATA"), ec ? fs::path() : executable, BULWARK_DATA_DIR_DEFAULT);
 }
 
-ContentDirectory ContentDirectory::Find(const char* variable, const fs::path& executable, const fs::path& sourceTree) {
+ContentDirectory ContentDirectory::Find(const char* variable, const fs::path& executable,
+                                        const fs::path& sourceTree) {
   if (variable && *variable) {
     // Asked for by name: a wrong value is an error, not a reason to read other content.
     if (!IsDirectory(variable))
-      throw engine::DataError(std::string("BULWARK_DATA is set to ") + variable + ", which is not a directory");
+      throw engine::DataError(std::string("BULWARK_DATA is set to ") + variable +
+                              ", which is not a directory");
     return {fs::path(variable), "from $BULWARK_DATA"};
   }
   const fs::path installed =

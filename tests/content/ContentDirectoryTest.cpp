@@ -1,9 +1,8 @@
-#include "content/ContentDirectory.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "content/ContentDirectory.h"
 #include "engine/core/DataError.h"
 #include "support/TempDir.h"
 
@@ -35,7 +34,8 @@ TEST_F(ContentDirectoryTest, TheVariableComesFirstThenTheInstallThenTheSourceTre
 
   const auto installed = content::ContentDirectory::Find("", exe(), source());
   EXPECT_EQ(installed.path(), dir_ / "prefix/share/bulwark/data");
-  EXPECT_EQ(installed.Describe(), (dir_ / "prefix/share/bulwark/data").string() + " (installed with the program)");
+  EXPECT_EQ(installed.Describe(),
+            (dir_ / "prefix/share/bulwark/data").string() + " (installed with the program)");
 
   fs::remove_all(dir_ / "prefix/share");
   const auto developer = content::ContentDirectory::Find(nullptr, exe(), source());

@@ -1,18 +1,19 @@
-#include "tools/Emblem.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <sstream>
 
+#include "tools/Emblem.h"
+
 namespace {
 
 tools::Emblem Parse(const std::string& text) {
   std::istringstream in(text);
-  return tools::Emblem::Parse(in, "emblem.txt", [](const std::string& name) -> std::optional<tools::Emblem::Rgba> {
-    if (name == "red") return tools::Emblem::Rgba{1, 0, 0, 1};
-    return std::nullopt;
-  });
+  return tools::Emblem::Parse(in, "emblem.txt",
+                              [](const std::string& name) -> std::optional<tools::Emblem::Rgba> {
+                                if (name == "red") return tools::Emblem::Rgba{1, 0, 0, 1};
+                                return std::nullopt;
+                              });
 }
 
 // A pixel of a rasterised picture: {r, g, b, a}.
@@ -54,7 +55,8 @@ TEST(EmblemTest, BadLinesNameTheFileTheLineAndWhatWasExpected) {
       {"canvas 8\npolygon blue 0,0 1,0 1,1\n", "emblem.txt:2: \"blue\" is neither"},
       {"canvas 8\npolygon red 0,0 1,x 1,1\n", "emblem.txt:2: expected a point x,y, found \"1,x\""},
       {"polygon red 0,0 1,0 1,1\n", "emblem.txt:1: canvas must come before"},
-      {"canvas 8\npolygon red 0,0 1,0\npolygon red 0,0 1,0 1,1\n", "emblem.txt:3: the polygon before has fewer than 3"},
+      {"canvas 8\npolygon red 0,0 1,0\npolygon red 0,0 1,0 1,1\n",
+       "emblem.txt:3: the polygon before has fewer than 3"},
       {"canvas 8\ncircle red 1,1 2\n", "emblem.txt:2: unknown keyword \"circle\""},
       {"canvas -1\n", "emblem.txt:1: canvas wants a positive size"},
       {"canvas 8\n", "no polygons"},

@@ -1,10 +1,9 @@
-#include "tools/ManualPage.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "tools/HelpText.h"
+#include "tools/ManualPage.h"
 
 namespace {
 
@@ -75,7 +74,8 @@ TEST(ManualPageTest, ThePageCarriesEveryCommandAndOptionOfTheHelp) {
   const std::string page = tools::ManualPage::Write(
       ".TH GAME 6 \"@DATE@\" \"game @VERSION@\"\n.SH NAME\n@NAME@\n.SH SYNOPSIS\n@SYNOPSIS@\n"
       ".SH DESCRIPTION\n@FOOTER@\n.SH OPTIONS\n@OPTIONS@\n.SH COMMANDS\n@COMMANDS@\n.SH FILES\n",
-      [](const std::string& command) { return kHelp.at(command); }, {{"VERSION", "1.2"}, {"DATE", "2026-01-02"}});
+      [](const std::string& command) { return kHelp.at(command); },
+      {{"VERSION", "1.2"}, {"DATE", "2026-01-02"}});
   EXPECT_EQ(page,
             ".TH GAME 6 \"2026-01-02\" \"game 1.2\"\n"
             ".SH NAME\ngame \\- a small test game\n"
@@ -100,7 +100,8 @@ TEST(ManualPageTest, ThePageCarriesEveryCommandAndOptionOfTheHelp) {
 
 TEST(ManualPageTest, TroffControlCharactersAreEscaped) {
   EXPECT_EQ(tools::ManualPage::Escape(".hidden \\ back 'quote"), "\\&.hidden \\e back 'quote");
-  EXPECT_EQ(tools::ManualPage::Escape("trench-battle 2-9 (-x, --long-name)"), "trench-battle 2-9 (\\-x, \\-\\-long\\-name)");
+  EXPECT_EQ(tools::ManualPage::Escape("trench-battle 2-9 (-x, --long-name)"),
+            "trench-battle 2-9 (\\-x, \\-\\-long\\-name)");
 }
 
 }  // namespace
