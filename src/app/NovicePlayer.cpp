@@ -12,6 +12,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/battle/CardController.h"
 #include "game/battle/InGameUI.h"
@@ -104,8 +105,12 @@ bool NovicePlayer::FollowArrow(engine::InputScript& input) {
     // The arrow waits at the edge of the view: drag the field toward what it points at.
     return Pan(input, s.z <= 0.0f || at.y > static_cast<float>(engine::Screen::height()) * 0.5f, 0.12f);
   }
+  // A caption asks to tap and hold; without one, the arrow only asks for a tap.
+  if (!t->tutorialText || t->tutorialText->text.empty()) {
+    Tap(input, at);
+    return true;
+  }
   if (frame_ < nextHold_) return true;
-  // Where the arrow shows a place on the field, the caption asks to tap and hold it.
   input.Press(InputTime::Frame(frame_ + 1), at);
   holdAt_ = at;
   holdUntil_ = frame_ + 1 + settings_.holdFrames;
