@@ -112,7 +112,8 @@ TEST_F(SimCommandTest, TheBuyerSpendsItsMoneyThroughThePurchaseButtons) {
 
 TEST_F(SimCommandTest, ANewcomerWhoDoesWhatTheTutorialShowsWinsTheFirstBattleAndFinishesTheLesson) {
   const std::string trace = (dir_.path() / "t.jsonl").string();
-  Result r = Sim({"--stage", "1", "--tutorial", "--player", "novice", "--seed", "1", "--trace", trace, "--json"});
+  // A seed whose battle is one of the shorter ones, to keep the suite quick.
+  Result r = Sim({"--stage", "1", "--tutorial", "--player", "novice", "--seed", "8", "--trace", trace, "--json"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(nlohmann::json::parse(r.out)["result"], "victory") << r.out;
   EXPECT_EQ(Stored("Tutorial"), 1);
