@@ -102,8 +102,9 @@ bool NovicePlayer::FollowArrow(engine::InputScript& input) {
   if (!target || !cam) return false;
   const Vector3 s = cam->WorldToScreenPoint(target->transform().position());
   if (s.z <= 0.0f || glm::distance(Vector2(s.x, s.y), at) > kOnTargetPixels) {
-    // The arrow waits at the edge of the view: drag the field toward what it points at.
-    return Pan(input, s.z <= 0.0f || at.y > static_cast<float>(engine::Screen::height()) * 0.5f, 0.12f);
+    // The arrow waits at the edge of the view: drag the field toward what it points at
+    // (behind the camera lies down the field).
+    return Pan(input, s.z > 0.0f && at.y > static_cast<float>(engine::Screen::height()) * 0.5f, 0.12f);
   }
   // A caption asks to tap and hold; without one, the arrow only asks for a tap.
   if (!t->tutorialText || t->tutorialText->text.empty()) {
