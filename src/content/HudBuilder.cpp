@@ -20,6 +20,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/audio/AudioManager.h"
 #include "game/battle/InGameUI.h"
 #include "game/battle/MoneyUIMovement.h"
 #include "game/battle/TransitionCircle.h"
@@ -108,13 +109,16 @@ InGameUI::Incremental BuildPurchaseButton(Hud& h, GameObject& drawer, int i, con
       .raycastTarget = false;
   rec.priceText = &h.kit.Label("PriceText", priceHolder, {{0.5f, 0.5f}, {60, 0}, {260, 150}},
                                std::to_string(price), static_cast<int>(kNormal), palette::kGold);
+  // The covers take the press of a button that cannot buy, so a refused purchase is heard.
   engine::Image& disabled =
       h.kit.Panel("DisabledCover", go, {{0.5f, 0.5f}, {0, 0}, {540, 500}}, palette::kShade);
-  disabled.raycastTarget = false;
+  disabled.gameObject().setTag("IgnoreUI");
+  UiKit::SoundOnClick(disabled.gameObject().AddComponent<engine::Button>(), "wrongDoor");
   rec.disabledCover = &disabled.gameObject();
   engine::Image& locked =
       h.kit.Panel("LockedCover", go, {{0.5f, 0.5f}, {0, 0}, {540, 500}}, Vector4(0.2f, 0.2f, 0.22f, 0.92f));
-  locked.raycastTarget = false;
+  locked.gameObject().setTag("IgnoreUI");
+  UiKit::SoundOnClick(locked.gameObject().AddComponent<engine::Button>(), "wrongDoor");
   h.kit.Label("Locked", locked.gameObject(), {{0.5f, 0.5f}, {0, 0}, {520, 150}}, h.config.Text("locked"),
               static_cast<int>(kSmall));
   locked.gameObject().SetActive(false);
@@ -162,6 +166,7 @@ engine::Toggle& BuildDrawer(Hud& h, GameObject& panel, bool soldiers) {
   drawer.SetActive(false);
   GameObject* drawerPtr = &drawer;
   toggle.onValueChanged.AddListener([&ui, drawerPtr, soldiers](bool on) {
+    if (game::AudioManager* audio = game::AudioManager::Current()) audio->Play("buttonClick");
     drawerPtr->SetActive(on);
     if (soldiers)
       ui.IconChangeSlideSoldierButton();
