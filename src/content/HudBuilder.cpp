@@ -92,7 +92,7 @@ void BuildTopBar(Hud& h) {
 
 // One purchase button: kind name, level, price with a coin, and the two covers.
 InGameUI::Incremental BuildPurchaseButton(Hud& h, GameObject& drawer, int i, const std::string& name,
-                                          int price, Vector4 colour) {
+                                          int price, Vector4 colour, int soldierIndexBase) {
   InGameUI::Incremental rec;
   engine::Button& b = h.kit.TextButton(
       name, drawer, {{0.5f, 0.5f}, {-1160.0f + 580.0f * static_cast<float>(i), 0}, {540, 500}}, "", 0,
@@ -123,6 +123,8 @@ InGameUI::Incremental BuildPurchaseButton(Hud& h, GameObject& drawer, int i, con
               static_cast<int>(kSmall));
   locked.gameObject().SetActive(false);
   rec.LockedCover = &locked.gameObject();
+  // Over the covers: a kind can be read about before it can be bought.
+  AddInfoButton(h.kit, go, soldierIndexBase + i, {{1.0f, 1.0f}, {-60, -60}, {110, 110}});
   return rec;
 }
 
@@ -161,7 +163,7 @@ engine::Toggle& BuildDrawer(Hud& h, GameObject& panel, bool soldiers) {
   for (int i = 0; i < 5; ++i) {
     records.push_back(BuildPurchaseButton(h, drawer, i, names[static_cast<size_t>(i)],
                                           prices[static_cast<size_t>(i)],
-                                          soldiers ? kSoldierColours[i] : kSkillColours[i]));
+                                          soldiers ? kSoldierColours[i] : kSkillColours[i], soldiers ? 0 : 5));
   }
   drawer.SetActive(false);
   GameObject* drawerPtr = &drawer;
@@ -268,6 +270,7 @@ InGameUI& BuildBattleHud(engine::Scene& scene, const BattleConfig& config, const
   BuildTopBar(h);
   BuildBuyPanel(h, tutorial);
   BuildResultPanels(h, templates);
+  BuildCardInfo(h);
   BuildPausePanel(h);
   BuildStartAndTutorial(h, tutorial, menuTutorial);
 
