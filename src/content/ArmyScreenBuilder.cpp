@@ -44,7 +44,7 @@ CardManager::Card BuildCardRow(UiKit& kit, GameObject& grid, int panel, const Ar
   c.CardButton = &button;
   GameObject& b = button.gameObject();
   kit.Label("Name", b, {{0.5f, 1.0f}, {0, -90}, {520, 140}}, card.name, 80);
-  kit.Panel("Picture", b, {{0.5f, 0.5f}, {0, 80}, {300, 300}}, Vector4(1, 1, 1, 0.25f),
+  kit.Panel("Picture", b, {{0.5f, 0.5f}, {0, 80}, {300, 300}}, Vector4(0.90f, 0.90f, 0.86f, 1.0f),
             (soldier ? "soldier" : "skill") + std::to_string(column))
       .raycastTarget = false;
   c.CardLevelText = &kit.Label("Level", b, {{0.5f, 0.0f}, {0, 270}, {520, 120}}, "0", 100);

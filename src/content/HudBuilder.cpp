@@ -101,14 +101,17 @@ InGameUI::Incremental BuildPurchaseButton(Hud& h, GameObject& drawer, int i, con
   rec.button = &b;
   GameObject& go = b.gameObject();
   go.setTag("IgnoreUI");  // a press on a purchase button is not a press on the field
-  h.kit.Label("Name", go, {{0.5f, 1.0f}, {0, -80}, {520, 130}}, name, static_cast<int>(kSmall * 0.72f));
-  rec.levelText = &h.kit.Label("LevelText", go, {{0.5f, 0.5f}, {0, 10}, {520, 110}}, "Level 1",
-                               static_cast<int>(kSmall * 0.8f));
-  GameObject& priceHolder = h.kit.Empty("Price", go, {{0.5f, 0.0f}, {0, 100}, {520, 150}});
-  h.kit.Panel("Coin", priceHolder, {{0.5f, 0.5f}, {-130, 0}, {110, 110}}, palette::kGold, "coin")
+  h.kit.Label("Name", go, {{0.5f, 1.0f}, {0, -70}, {520, 110}}, name, static_cast<int>(kSmall * 0.72f));
+  h.kit.Panel("Icon", go, {{0.5f, 0.5f}, {0, 40}, {220, 220}}, Vector4(0.90f, 0.90f, 0.86f, 1.0f),
+              CardSprite(soldierIndexBase + i))
       .raycastTarget = false;
-  rec.priceText = &h.kit.Label("PriceText", priceHolder, {{0.5f, 0.5f}, {60, 0}, {260, 150}},
-                               std::to_string(price), static_cast<int>(kNormal), palette::kGold);
+  rec.levelText = &h.kit.Label("LevelText", go, {{0.5f, 0.0f}, {-140, 80}, {250, 110}}, "Level 1",
+                               static_cast<int>(kSmall * 0.62f));
+  GameObject& priceHolder = h.kit.Empty("Price", go, {{0.5f, 0.0f}, {120, 80}, {280, 130}});
+  h.kit.Panel("Coin", priceHolder, {{0.5f, 0.5f}, {-80, 0}, {80, 80}}, palette::kGold, "coin")
+      .raycastTarget = false;
+  rec.priceText = &h.kit.Label("PriceText", priceHolder, {{0.5f, 0.5f}, {50, 0}, {180, 130}},
+                               std::to_string(price), static_cast<int>(kNormal * 0.75f), palette::kGold);
   // The covers take the press of a button that cannot buy, so a refused purchase is heard.
   engine::Image& disabled =
       h.kit.Panel("DisabledCover", go, {{0.5f, 0.5f}, {0, 0}, {540, 500}}, palette::kShade);

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "game/camera/FindCamera.h"
+#include "game/camera/HiddenBehindScenery.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/JsonField.h"
@@ -183,6 +185,8 @@ engine::Slider& BuildHoldCanvas(engine::Scene& scene, engine::GameObject& parent
   go.transform().setLocalScale(engine::Vector3(look.scale));
   auto& canvas = go.AddComponent<engine::Canvas>();
   canvas.renderMode = engine::RenderMode::WorldSpace;
+  go.AddComponent<game::FindCamera>();  // faces the camera
+  go.AddComponent<game::HiddenBehindScenery>();
   engine::RectTransform& rect = engine::RectTransform::Of(go);
   rect.sizeDelta = {look.width, look.barHeight};
 
