@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "game/camera/FindCamera.h"
-#include "game/camera/HiddenBehindScenery.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
@@ -19,6 +17,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "game/camera/FindCamera.h"
+#include "game/camera/HiddenBehindScenery.h"
 #include "game/soldiers/AnimatorTriggers.h"
 #include "game/soldiers/SoldierAnimatorController.h"
 #include "game/soldiers/SoldierAttackControl.h"

@@ -2,8 +2,6 @@
 
 #include <memory>
 
-#include "game/camera/FindCamera.h"
-#include "game/camera/HiddenBehindScenery.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/JsonField.h"
@@ -20,6 +18,8 @@
 #include "game/battlefield/TrenchesAnimatorController.h"
 #include "game/battlefield/TrenchesControl.h"
 #include "game/camera/ButtonController.h"
+#include "game/camera/FindCamera.h"
+#include "game/camera/HiddenBehindScenery.h"
 
 namespace content {
 
