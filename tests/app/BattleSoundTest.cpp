@@ -190,4 +190,16 @@ TEST(SimAudioOutTest, TheSimWritesTheMixOfItsBattleAndNamesAFileItCannotWrite) {
   EXPECT_NE(r.err.find("missing/b.wav"), std::string::npos) << r.err;
 }
 
+TEST(SimAudioOutTest, AScreenshotRunWritesTheMenusMusicToo) {
+  testing_support::TempDir dir;
+  const std::string wav = (dir / "menu.wav").string();
+  auto r = testing_support::RunBulwark({"screenshot", "--out", (dir / "menu.png").string(), "--scene", "1",
+                                        "--seconds", "1.5", "--audio-out", wav});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Wav w = Wav::Read(wav);
+  EXPECT_EQ(w.channels, 2);
+  EXPECT_NEAR(w.seconds(), 1.5, 0.05);
+  EXPECT_GT(w.Rms(0.0, 1.5), 0.01f);
+}
+
 }  // namespace
