@@ -67,6 +67,12 @@ void Mix(Samples& into, const Samples& part, double at, float gain = 1.0f) {
   }
 }
 
+// For loops: what rings past the end sounds at the beginning, so the seam does not click.
+void MixWrapped(Samples& into, const Samples& part, double at, float gain = 1.0f) {
+  const size_t start = Frames(at);
+  for (size_t i = 0; i < part.size(); ++i) into[(start + i) % into.size()] += gain * part[i];
+}
+
 void LowPass(Samples& s, float alpha) {
   float y = 0.0f;
   for (float& v : s) v = y += (v - y) * alpha;
@@ -199,7 +205,7 @@ Samples Music(const Tune& tune) {
     // Pad: the chord, slow in and out, tied across the bar line.
     for (int tone : c.tones) {
       const double hz = Note(tone - 12);
-      Mix(s, Make(bar + 0.05, [&](double t) {
+      MixWrapped(s, Make(bar + 0.05, [&](double t) {
             return static_cast<float>(Sine(hz, t) + 0.3 * Sine(hz * 2.0, t)) * Held(t, 0.25, 0.3, bar + 0.05);
           }),
           start, tune.march ? 0.05f : 0.07f);
@@ -208,7 +214,7 @@ Samples Music(const Tune& tune) {
     const double bassHz = Note(c.root - 24);
     for (int i = 0; i < (tune.march ? 8 : 2); ++i) {
       const double len = tune.march ? eighth : beat * 2.0;
-      Mix(s, Make(len, [&](double t) {
+      MixWrapped(s, Make(len, [&](double t) {
             return static_cast<float>(Sine(bassHz, t) + 0.25 * Sine(bassHz * 2.0, t)) * Pluck(t, 0.005, 0.25, len);
           }),
           start + len * i, tune.march ? 0.22f : 0.26f);
@@ -218,7 +224,7 @@ Samples Music(const Tune& tune) {
       for (int i = 0; i < 8; ++i) {
         const int tone = c.tones[static_cast<size_t>(i) % c.tones.size()] + (i >= 4 ? 12 : 0);
         const double hz = Note(tone);
-        Mix(s, Make(eighth * 2.0, [&](double t) {
+        MixWrapped(s, Make(eighth * 2.0, [&](double t) {
               return static_cast<float>(Sine(hz, t) + 0.2 * Sine(hz * 3.0, t)) * Pluck(t, 0.003, 0.12);
             }),
             start + eighth * i, 0.07f);
@@ -232,7 +238,7 @@ Samples Music(const Tune& tune) {
       while (i + held < m.size() && m[i + held] == -99) ++held;
       const double len = eighth * static_cast<double>(held);
       const double hz = Note(m[i]);
-      Mix(s, Make(len + 0.05, [&](double t) {
+      MixWrapped(s, Make(len + 0.05, [&](double t) {
             double vib = 1.0 + (t > 0.15 ? 0.004 * std::sin(2.0 * kPi * 5.0 * t) : 0.0);
             double v = tune.march ? Brass(hz * vib, t, 0.4) : Sine(hz * vib, t) + 0.15 * Sine(hz * 2.0 * vib, t);
             return static_cast<float>(v) * Held(t, 0.02, 0.08, len + 0.05);
@@ -242,7 +248,7 @@ Samples Music(const Tune& tune) {
     // Drums for the march: kick on the beats, a snare on two and four with a roll at the bar's end.
     if (tune.march) {
       for (int i = 0; i < 4; ++i) {
-        Mix(s, Make(0.3, [](double t) {
+        MixWrapped(s, Make(0.3, [](double t) {
               return static_cast<float>(Sine(50.0 + 60.0 * std::exp(-t * 25.0), t)) * Pluck(t, 0.002, 0.07);
             }),
             start + beat * i, 0.3f);
@@ -250,7 +256,7 @@ Samples Music(const Tune& tune) {
           const int strokes = (b % 4 == 3 && i == 3) ? 4 : 1;
           for (int k = 0; k < strokes; ++k) {
             float lo = 0.0f;
-            Mix(s, Make(0.2, [&](double t) {
+            MixWrapped(s, Make(0.2, [&](double t) {
                   lo += (Noise() - lo) * 0.5f;
                   return lo * Pluck(t, 0.001, 0.035);
                 }),
