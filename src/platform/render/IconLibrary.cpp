@@ -119,24 +119,20 @@ void IconLibrary::Draw(const Icon& icon, ImDrawList& list, Vector2 lo, Vector2 h
   for (const Shape& s : icon.shapes) {
     const ImU32 col = Colour(s.colour, alpha);
     switch (s.kind) {
-      case Shape::Kind::Poly: {
-        std::vector<ImVec2> pts;
-        for (Vector2 p : s.points) pts.push_back(at(p));
-        list.AddConvexPolyFilled(pts.data(), static_cast<int>(pts.size()), col);
+      case Shape::Kind::Poly:
+        for (Vector2 p : s.points) list.PathLineTo(at(p));
+        list.PathFillConvex(col);
         break;
-      }
       case Shape::Kind::Circle:
         list.AddCircleFilled(at(s.points[0]), s.radius * scale, col, 24);
         break;
       case Shape::Kind::Rect:
         list.AddRectFilled(at(s.points[0]), at(s.points[1]), col, s.radius * scale);
         break;
-      case Shape::Kind::Line: {
-        std::vector<ImVec2> pts;
-        for (Vector2 p : s.points) pts.push_back(at(p));
-        list.AddPolyline(pts.data(), static_cast<int>(pts.size()), col, 0, s.width * scale);
+      case Shape::Kind::Line:
+        for (Vector2 p : s.points) list.PathLineTo(at(p));
+        list.PathStroke(col, 0, s.width * scale);
         break;
-      }
     }
   }
 }
