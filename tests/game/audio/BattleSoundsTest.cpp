@@ -90,12 +90,17 @@ TEST_F(BattleSoundsTest, TheBattlePlaysItsMusicThroughPauseAndEveryEventItsSound
   EXPECT_TRUE(Playing("levelComplete"));
 }
 
-TEST_F(BattleSoundsTest, TheMenuPlaysItsOwnTrack) {
+TEST_F(BattleSoundsTest, TheMenuPlaysItsOwnTrackWhichStopsWhenABattleLoads) {
   engine::SceneManager::LoadImmediately(1);
   Step(2);
   EXPECT_EQ(Audio().currentBackground, "backgroundMusic1");
   EXPECT_TRUE(Playing("backgroundMusic1"));
   EXPECT_FALSE(Playing("backgroundMusic2"));
+  EXPECT_EQ(device_.activeVoices(), 1u);
+  LoadBattle();
+  Step();
+  EXPECT_EQ(Audio().currentBackground, "backgroundMusic2");
+  ASSERT_EQ(device_.activeVoices(), 1u);  // the menu's track went with its scene
 }
 
 }  // namespace
