@@ -47,11 +47,12 @@ void BuildCardInfo(Hud& h) {
       h.kit.Panel("Tile", view, {{0.5f, 0.5f}, {0, 300}, {2500, 3300}}, Vector4(0.93f, 0.90f, 0.82f, 1.0f));
   tile.raycastTarget = false;
   GameObject& t = tile.gameObject();
-  card.title = &h.kit.Label("Title", t, {{0.5f, 1.0f}, {0, -220}, {2300, 260}}, "", static_cast<int>(kLarge), ink);
+  card.title =
+      &h.kit.Label("Title", t, {{0.5f, 1.0f}, {0, -220}, {2300, 260}}, "", static_cast<int>(kLarge), ink);
   GameObject& icons = h.kit.Empty("Icons", t, {{0.5f, 1.0f}, {0, -1000}, {1100, 1100}});
   for (int i = 0; i <= game::CardSpawner::kMoneyCard; ++i) {
-    engine::Image& icon =
-        h.kit.Panel("Icon" + std::to_string(i), icons, {{0.5f, 0.5f}, {0, 0}, {1100, 1100}}, CardColour(i), CardSprite(i));
+    engine::Image& icon = h.kit.Panel("Icon" + std::to_string(i), icons, {{0.5f, 0.5f}, {0, 0}, {1100, 1100}},
+                                      CardColour(i), CardSprite(i));
     icon.raycastTarget = false;
     icon.gameObject().SetActive(false);
     card.Icons.push_back(&icon.gameObject());
@@ -61,16 +62,18 @@ void BuildCardInfo(Hud& h) {
   card.explanation = &h.kit.Label("Detail", t, {{0.5f, 0.0f}, {0, 700}, {2200, 900}}, "",
                                   static_cast<int>(kNormal * 0.8f), ink);
   card.explanation->alignment = engine::TextAnchor::UpperCenter;
-  for (engine::Text* label : {card.title, card.shortExplanation, card.explanation}) label->raycastTarget = false;
-  h.kit.Label("Hint", view, {{0.5f, 0.5f}, {0, -1600}, {2400, 200}}, h.config.Text("tapToClose"),
-              static_cast<int>(kSmall))
+  for (engine::Text* label : {card.title, card.shortExplanation, card.explanation})
+    label->raycastTarget = false;
+  h.kit
+      .Label("Hint", view, {{0.5f, 0.5f}, {0, -1600}, {2400, 200}}, h.config.Text("tapToClose"),
+             static_cast<int>(kSmall))
       .raycastTarget = false;
   view.SetActive(false);
 }
 
 engine::Button& AddInfoButton(UiKit& kit, GameObject& parent, int index, Anchor at) {
   engine::Button& b = kit.TextButton("Info", parent, at, "i", static_cast<int>(at.size.y * 0.7f),
-                                       Vector4(0.12f, 0.14f, 0.18f, 0.9f));
+                                     Vector4(0.12f, 0.14f, 0.18f, 0.9f));
   b.gameObject().setTag("IgnoreUI");
   if (auto* img = b.gameObject().GetComponent<engine::Image>()) img->sprite = "circle";
   engine::Scene* scene = &parent.scene();

@@ -35,7 +35,9 @@ struct Wav {
     std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Wav w;
     if (b.size() < 44) return w;
-    auto u32 = [&](size_t at) { return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24; };
+    auto u32 = [&](size_t at) {
+      return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
+    };
     auto u16 = [&](size_t at) { return static_cast<int>(b[at] | b[at + 1] << 8); };
     w.channels = u16(22);
     w.frequency = static_cast<int>(u32(24));
@@ -82,7 +84,8 @@ class BattleSoundTest : public testing_support::BattleFixture {
     BattleFixture::TearDown();
   }
   void Start() {
-    app::PrepareStoreForStage(content::LoadArmyCards(content::DefaultContentDir() + "/army_cards.json"), 1, false);
+    app::PrepareStoreForStage(content::LoadArmyCards(content::DefaultContentDir() + "/army_cards.json"), 1,
+                              false);
     ui_ = &LoadBattle(game::LevelMap::SceneOfStage(1));
     recorder_->Advance(engine::Time::unscaledDeltaTime());
   }
@@ -176,16 +179,16 @@ TEST_F(BattleSoundTest, AStoredMasterVolumeOfZeroRendersSilence) {
 TEST(SimAudioOutTest, TheSimWritesTheMixOfItsBattleAndNamesAFileItCannotWrite) {
   testing_support::TempDir dir;
   const std::string wav = (dir / "b.wav").string();
-  auto r = testing_support::RunBulwark({"--data-dir", dir.path().string(), "sim", "--max-seconds", "3", "--player",
-                                        "none", "--audio-out", wav});
+  auto r = testing_support::RunBulwark({"--data-dir", dir.path().string(), "sim", "--max-seconds", "3",
+                                        "--player", "none", "--audio-out", wav});
   ASSERT_EQ(r.status, 0) << r.err;
   const Wav w = Wav::Read(wav);
   EXPECT_EQ(w.frequency, 44100);
   EXPECT_NEAR(w.seconds(), 3.0, 0.1);
   EXPECT_GT(w.Rms(0.0, 3.0), 0.01f);  // the battle's music
 
-  r = testing_support::RunBulwark({"--data-dir", dir.path().string(), "sim", "--max-seconds", "1", "--audio-out",
-                                   (dir / "missing/b.wav").string()});
+  r = testing_support::RunBulwark({"--data-dir", dir.path().string(), "sim", "--max-seconds", "1",
+                                   "--audio-out", (dir / "missing/b.wav").string()});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("missing/b.wav"), std::string::npos) << r.err;
 }

@@ -16,8 +16,8 @@ class CardInfoData : public engine::Behaviour {
     std::string title, explanation, shortExplanation;
   };
 
-  std::vector<Card> soldier_Cards;  // by soldier index
-  std::vector<Card> skill_Cards;    // by skill index
+  std::vector<Card> soldier_Cards;           // by soldier index
+  std::vector<Card> skill_Cards;             // by skill index
   CardController* cardController = nullptr;  // the tile it fills; it has no panel, so no reward
 
   // Card index 0..4 a soldier kind, 5..9 a skill; any other index is ignored.

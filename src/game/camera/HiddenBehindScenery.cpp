@@ -26,7 +26,8 @@ bool HiddenBehindScenery::Blocked() const {
     engine::GameObject& blocker = hit.collider->gameObject();
     if (blocker.CompareTag("Soldier")) continue;
     bool own = false;
-    for (engine::Transform* t = transform().parent(); t && !own; t = t->parent()) own = &t->gameObject() == &blocker;
+    for (engine::Transform* t = transform().parent(); t && !own; t = t->parent())
+      own = &t->gameObject() == &blocker;
     if (!own) return true;
   }
   return false;

@@ -50,7 +50,8 @@ IconLibrary::Shape ReadShape(const JsonField& f) {
   if (f.Has("poly")) {
     s.kind = IconLibrary::Shape::Kind::Poly;
     s.points = Points(f["poly"], 3);
-    if (!Convex(s.points)) f["poly"].Fail("expected a convex polygon (split a concave one into convex parts)");
+    if (!Convex(s.points))
+      f["poly"].Fail("expected a convex polygon (split a concave one into convex parts)");
   } else if (f.Has("circle")) {
     const JsonField c = f["circle"];
     if (c.Size() != 3) c.Fail("expected [x, y, radius]");

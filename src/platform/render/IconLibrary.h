@@ -39,7 +39,8 @@ class IconLibrary {
 
   // Draws the icon into the rectangle [lo, hi] of the draw list (its units), its shapes in a
   // centred square; `tint` colours the tile behind them and its alpha fades the whole icon.
-  static void Draw(const Icon& icon, ImDrawList& list, engine::Vector2 lo, engine::Vector2 hi, engine::Vector4 tint);
+  static void Draw(const Icon& icon, ImDrawList& list, engine::Vector2 lo, engine::Vector2 hi,
+                   engine::Vector4 tint);
 
  private:
   std::map<std::string, Icon, std::less<>> icons_;

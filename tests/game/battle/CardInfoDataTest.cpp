@@ -50,7 +50,8 @@ class CardInfoDataTest : public testing_support::BattleFixture {
   }
   engine::GameObject& View() { return info_->cardController->gameObject(); }
   const content::ArmyCard& Card(int index) const {
-    return index < 5 ? cards_.soldiers[static_cast<size_t>(index)] : cards_.skills[static_cast<size_t>(index - 5)];
+    return index < 5 ? cards_.soldiers[static_cast<size_t>(index)]
+                     : cards_.skills[static_cast<size_t>(index - 5)];
   }
   void ExpectShows(int index) {
     SCOPED_TRACE(index);
@@ -60,7 +61,8 @@ class CardInfoDataTest : public testing_support::BattleFixture {
     EXPECT_EQ(c.title->text, Card(index).name);
     EXPECT_EQ(c.explanation->text, Card(index).detail);
     EXPECT_EQ(c.shortExplanation->text, Card(index).gives);
-    for (size_t i = 0; i < c.Icons.size(); ++i) EXPECT_EQ(c.Icons[i]->activeSelf(), static_cast<int>(i) == index) << i;
+    for (size_t i = 0; i < c.Icons.size(); ++i)
+      EXPECT_EQ(c.Icons[i]->activeSelf(), static_cast<int>(i) == index) << i;
   }
 
   InGameUI* ui_ = nullptr;

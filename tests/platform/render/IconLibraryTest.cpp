@@ -28,8 +28,10 @@ TEST(IconLibraryTest, BadShapesNameTheFileAndTheField) {
     const char* mentions;
   } cases[] = {
       {R"({"a": {"shapes": []}})", "a.shapes"},
-      {R"({"a": {"shapes": [{"poly": [[0, 0], [50, 50], [100, 0], [50, 20]], "color": "#FFFFFF"}]}})", "convex"},
-      {R"({"a": {"shapes": [{"poly": [[0, 0], [150, 0], [0, 10]], "color": "#FFFFFF"}]}})", "a.shapes[0].poly[1]"},
+      {R"({"a": {"shapes": [{"poly": [[0, 0], [50, 50], [100, 0], [50, 20]], "color": "#FFFFFF"}]}})",
+       "convex"},
+      {R"({"a": {"shapes": [{"poly": [[0, 0], [150, 0], [0, 10]], "color": "#FFFFFF"}]}})",
+       "a.shapes[0].poly[1]"},
       {R"({"a": {"shapes": [{"circle": [1, 2], "color": "#FFFFFF"}]}})", "a.shapes[0].circle"},
       {R"({"a": {"shapes": [{"star": [1, 2], "color": "#FFFFFF"}]}})", "star"},
       {R"({"a": {"shapes": [{"line": [[0, 0], [9, 9]]}]}})", "color"},
