@@ -23,6 +23,13 @@ for stage in "$@"; do
     while [ "$(jobs -r | wc -l)" -ge "${JOBS:-4}" ]; do wait -n; done
   done
   wait
+  for out in "$work/$stage"-*.out; do
+    if ! grep -q '"result"' "$out"; then
+      echo "a battle did not run (${out##*/}):" >&2
+      cat "${out%.out}.err" >&2
+      exit 1
+    fi
+  done
   wins=$(cat "$work/$stage"-*.out | grep -c '"victory"' || true)
   echo "stage $stage: $wins/$seeds victories"
 done
