@@ -11,14 +11,16 @@
 
 namespace content {
 
-engine::GameObject& BuildAudioManager(engine::Scene& scene, const std::string& dataDir,
-                                      const std::string& sceneKind) {
+namespace {
+
+std::vector<game::Sound> LoadSoundTable(const std::string& dataDir, const std::string& sceneKind) {
   const std::string path = dataDir + "/sounds.json";
   const nlohmann::json doc = engine::JsonField::ReadFile(path);
   const engine::JsonField root(doc, path);
   if (!root.Has(sceneKind)) root.Fail("expected a sound table \"" + sceneKind + "\"");
   const engine::JsonField table = root[sceneKind];
 
+  if (table.Size() > 256) table.Fail("expected at most 256 sounds");
   std::vector<game::Sound> sounds;
   std::map<std::string, std::shared_ptr<const engine::AudioClip>> clips;
   for (size_t i = 0; i < table.Size(); ++i) {
@@ -28,6 +30,8 @@ engine::GameObject& BuildAudioManager(engine::Scene& scene, const std::string& d
     s.name = entry["name"].String();
     if (s.name.empty()) entry["name"].Fail("expected a sound name");
     const std::string clipName = entry["clip"].String();
+    if (clipName.empty() || clipName.find_first_of("/\\") != std::string::npos || clipName[0] == '.')
+      entry["clip"].Fail("expected the name of a clip in audio/, without a folder");
     auto [it, fresh] = clips.try_emplace(clipName);
     if (fresh) {
       try {
@@ -44,6 +48,18 @@ engine::GameObject& BuildAudioManager(engine::Scene& scene, const std::string& d
     s.loop = entry.Boolean("loop", false);
     sounds.push_back(std::move(s));
   }
+  return sounds;
+}
+
+}  // namespace
+
+void CheckSoundTables(const std::string& dataDir) {
+  for (const char* kind : {"battle", "menu"}) (void)LoadSoundTable(dataDir, kind);
+}
+
+engine::GameObject& BuildAudioManager(engine::Scene& scene, const std::string& dataDir,
+                                      const std::string& sceneKind) {
+  std::vector<game::Sound> sounds = LoadSoundTable(dataDir, sceneKind);
 
   scene.BeginBuild();  // the table is in place before the manager wakes and makes its sources
   engine::GameObject& go = scene.CreateGameObject("AudioManager");

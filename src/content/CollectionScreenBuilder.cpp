@@ -331,6 +331,12 @@ void BuildInfoPanel(UiKit& kit, GameObject& screen, const ScreenData& d) {
 
 }  // namespace
 
+void CheckCollectionScreen(const std::string& contentDir) {
+  const std::string file = contentDir + "/skill_cards.json";
+  (void)ReadScreen(file);
+  (void)game::CardDB::Load(file);
+}
+
 GameObject& BuildCollectionScreen(engine::Scene& scene, GameObject& canvas, engine::Button& opener,
                                   const std::string& contentDir) {
   const std::string file = contentDir + "/skill_cards.json";

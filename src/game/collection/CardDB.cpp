@@ -48,14 +48,16 @@ Rarity ReadRarity(const engine::JsonField& f) {
 
 Card::Values ReadValues(const engine::JsonField& card, std::string_view key) {
   if (!card.Has(key)) return std::make_shared<const std::vector<float>>();
-  return std::make_shared<const std::vector<float>>(card[key].NumberList());
+  const engine::JsonField list = card[key];
+  if (list.Size() > 1000) list.Fail("expected at most 1000 values, one per level");
+  std::vector<float> values;
+  for (size_t i = 0; i < list.Size(); ++i) values.push_back(list.At(i).NumberIn(-1e6f, 1e6f));
+  return std::make_shared<const std::vector<float>>(std::move(values));
 }
 
 float NonNegative(const engine::JsonField& card, std::string_view key) {
   if (!card.Has(key)) return 0.0f;
-  const float v = card[key].Number();
-  if (v < 0.0f) card[key].Fail("expected a number of 0 or more");
-  return v;
+  return card[key].NumberIn(0.0f, 3600.0f);
 }
 
 }  // namespace
