@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +34,18 @@ CLI::Validator FiniteWithin(double minimum, double maximum) {
         return {};
       },
       fmt::format("NUMBER in [{} - {}]", minimum, maximum), "finite number within bounds");
+}
+
+CLI::Validator SeedNumber() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        const std::string expected = fmt::format("expected a whole number from 0 to {}, got \"{}\"", UINT64_MAX, text);
+        if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return expected;
+        errno = 0;
+        (void)std::strtoull(text.c_str(), nullptr, 10);
+        return errno == ERANGE ? expected : std::string();
+      },
+      "SEED", "whole number of 64 bits");
 }
 
 CLI::Validator NotEmpty() {

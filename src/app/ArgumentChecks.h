@@ -14,6 +14,10 @@ namespace app {
 // check lets NaN through, and a huge value would overflow the frame counts.
 CLI::Validator FiniteWithin(double minimum, double maximum);
 
+// A whole number from 0 to 2^64 - 1 written in digits: CLI11 alone wraps "-1" and
+// saturates a number too long to fit.
+CLI::Validator SeedNumber();
+
 // A non-empty text: an empty --data-dir must not quietly mean the default.
 CLI::Validator NotEmpty();
 

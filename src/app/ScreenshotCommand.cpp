@@ -61,7 +61,7 @@ void ScreenshotCommand::Attach(CLI::App& cli) {
     int w = 0, h = 0;
     return ParseSize(s, w, h) ? std::string() : std::string("expected WxH between 16 and 8192, e.g. 540x960");
   });
-  command_->add_option("--seed", options_.seed, "Seed of the game's random sequence");
+  command_->add_option("--seed", options_.seed, "Seed of the game's random sequence")->check(SeedNumber());
   command_
       ->add_option("--key", options_.keys, "Press a key at a game time, KEY@SECONDS (e.g. C@6); repeatable")
       ->check([](const std::string& s) {

@@ -37,7 +37,8 @@ void SimCommand::Attach(CLI::App& cli) {
   sim_ = cli.add_subcommand("sim", "Play battles without a window and print how each ended");
   sim_->add_option("--stage", options_.stage, "Stage number to play (1 or more)")->check(CLI::PositiveNumber);
   sim_->add_option("--battles", options_.battles, "How many battles to play in a row")->check(CLI::PositiveNumber);
-  sim_->add_option("--seed", options_.seed, "Seed of the game's random numbers (each battle adds its number)");
+  sim_->add_option("--seed", options_.seed, "Seed of the game's random numbers (each battle adds its number)")
+      ->check(SeedNumber());
   sim_->add_option("--trace", options_.trace, "Write what happens as JSON lines to this file");
   sim_->add_option("--max-seconds", options_.maxSeconds, "End a battle as a timeout at this battle clock")
       ->check(FiniteWithin(0.01, 86400.0));

@@ -141,6 +141,8 @@ TEST(BadInputTest, OutOfRangeNumbersAndAnEmptyDataDirAreBadArguments) {
            {"--data-dir", "", "sim"},
            {"--data-dir", store, "sim", "--stage", "2147483648"},
            {"--data-dir", store, "sim", "--stage", "0"},
+           {"--data-dir", store, "sim", "--seed", "-1"},
+           {"--data-dir", store, "sim", "--seed", "18446744073709551616"},
            {"screenshot", "--out", (dir / "a.png").string(), "--seconds", "nan"},
            {"screenshot", "--out", (dir / "a.png").string(), "--key", "C@inf"},
            {"screenshot", "--out", (dir / "a.png").string(), "--scene", "10"},

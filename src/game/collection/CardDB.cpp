@@ -66,7 +66,8 @@ std::shared_ptr<CardDB> CardDB::Load(const std::string& file) {
   const nlohmann::json doc = engine::JsonField::ReadFile(file);
   engine::JsonField root(doc, file);
   const engine::JsonField list = root["cards"];
-  if (list.Size() == 0) list.Fail("expected at least one card");
+  // Every card is a tile of the collection screen.
+  if (list.Size() == 0 || list.Size() > 1000) list.Fail("expected 1 to 1000 cards");
   auto db = std::make_shared<CardDB>();
   for (size_t i = 0; i < list.Size(); ++i) {
     const engine::JsonField c = list.At(i);
