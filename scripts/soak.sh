@@ -39,8 +39,10 @@ battle() {
   sed -n 's/.*"result":"\([a-z]*\)".*/\1/p' "$WORK/battle-$n.out"
 }
 
-store_state() {  # every key, and the stage reached
-  "$BIN" --data-dir "$1" prefs list 2>>"$1.prefs-err" | cut -f1 | sort
+store_state() {  # every key; fails when the store does not open
+  local listing
+  listing=$("$BIN" --data-dir "$1" prefs list 2>>"$1.prefs-err") || return 1
+  echo "$listing" | cut -f1 | sort
 }
 
 kill_one() {
@@ -48,7 +50,7 @@ kill_one() {
   local stage; stage=$(stage_of "$n")
   mkdir -p "$dir"
   exec 9>"$dir.lock" && flock 9
-  local before; before=$(store_state "$dir")
+  local before; before=$(store_state "$dir") || { echo "kill $n: the store does not open before the run"; return 1; }
   local reached; reached=$("$BIN" --data-dir "$dir" prefs get fakeLevel 2>/dev/null || echo 0)
   "$BIN" --data-dir "$dir" sim --stage "$stage" --seed "$n" --battles 3 --max-seconds "$MAX_SECONDS" \
     >/dev/null 2>"$WORK/kill-$n.err" &

@@ -83,6 +83,12 @@ TEST(BadInputTest, EveryBadDataValueStopsWithOneMessageAndStatusOne) {
     EXPECT_NE(r.err.find(fs::path(c.file).filename().string() + ": " + c.field + ":"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(c.got), std::string::npos) << r.err;
   }
+  // A number too large even to read is a fault of the file's text.
+  BrokenContent broken;
+  WriteBytes(broken.content / "ai.json", R"({"spawnPeriod": 1e400})");
+  const auto r = RunBulwarkBinary({"--data-dir", broken.store.string(), "sim"}, {{"BULWARK_DATA", broken.content.string()}});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("ai.json: not valid JSON"), std::string::npos) << r.err;
 }
 
 // Clips are decoded and checked before the first frame too.

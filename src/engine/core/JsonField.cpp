@@ -27,7 +27,7 @@ nlohmann::json JsonField::ReadFile(const std::string& path) {
 nlohmann::json JsonField::ParseText(const std::string& text, const std::string& source) {
   try {
     return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number too large to read (1e400)
     throw DataError(fmt::format("{}: not valid JSON ({})", source, e.what()));
   }
 }

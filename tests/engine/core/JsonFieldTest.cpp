@@ -47,6 +47,7 @@ TEST(JsonFieldTest, ErrorsNameFileFieldAndExpectation) {
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.text, c.use), c.message);
   EXPECT_THROW(JsonField::ParseText("{\"a\":", "x.json"), DataError);
+  EXPECT_THROW(JsonField::ParseText("{\"a\": 6E5640}", "x.json"), DataError);
   EXPECT_THROW(JsonField::ReadFile("/nonexistent/file.json"), DataError);
 }
 
