@@ -4,12 +4,14 @@
 # it must open, pass SQLite's integrity check, keep every key it held before, never lower the
 # stage reached and never be set aside. JOBS workers run side by side, each on its own store.
 #   scripts/soak.sh [BATTLES=1000] [KILLS=200] [JOBS=4] [MAX_SECONDS=300]
+# SOAK_FIRST=N numbers the battles and kills from N (seeds and stages follow), so runs can be split.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 BATTLES=${1:-1000}
 KILLS=${2:-200}
 JOBS=${3:-4}
 MAX_SECONDS=${4:-300}
+FIRST=${SOAK_FIRST:-1}
 BIN=$PWD/build/debug/src/app/bulwark
 [ -x "$BIN" ] || { echo "soak.sh: run \`make debug\` first" >&2; exit 1; }
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/bulwark-soak-XXXXXX")
@@ -76,7 +78,7 @@ export -f stage_of battle store_state kill_one
 
 start=$(date +%s)
 battle_log=$WORK/battles.log
-seq 1 "$BATTLES" | xargs -P "$JOBS" -I{} bash -c 'battle {}' >"$battle_log" 2>&1
+seq "$FIRST" $((FIRST + BATTLES - 1)) | xargs -P "$JOBS" -I{} bash -c 'battle {}' >"$battle_log" 2>&1
 battle_faults=$(grep -c -v -x -e victory -e defeat -e timeout "$battle_log")
 echo "battles: $BATTLES played in $(( $(date +%s) - start )) s:" \
   "$(grep -c -x victory "$battle_log") victories, $(grep -c -x defeat "$battle_log") defeats," \
@@ -85,7 +87,7 @@ grep -v -x -e victory -e defeat -e timeout "$battle_log" | head -40
 
 start=$(date +%s)
 kill_log=$WORK/kills.log
-seq 1 "$KILLS" | xargs -P "$JOBS" -I{} bash -c 'kill_one {}' >"$kill_log" 2>&1
+seq "$FIRST" $((FIRST + KILLS - 1)) | xargs -P "$JOBS" -I{} bash -c 'kill_one {}' >"$kill_log" 2>&1
 kill_faults=$(grep -c -v -x killed "$kill_log")
 echo "kills: $(grep -c -x killed "$kill_log") of $KILLS checked clean in $(( $(date +%s) - start )) s," \
   "$kill_faults lines of faults"

@@ -141,15 +141,16 @@ int SimCommand::Run(const std::string& dataDirOption) const {
       std::fprintf(stderr, "bulwark: cannot write the trace: %s\n", why.c_str());
       return 1;
     }
+  // Content first: a bad file leaves the store untouched.
+  if (std::string why = LoadGameContent(content::DefaultContentDir()); !why.empty()) {
+    std::fprintf(stderr, "bulwark: bad content: %s\n", why.c_str());
+    return 1;
+  }
   std::unique_ptr<StartupServices> services;
   try {
     services = StartupServices::Start(dataDirOption);
   } catch (const platform::StorageError& e) {
     std::fprintf(stderr, "bulwark: %s\n", e.what());
-    return 1;
-  }
-  if (std::string why = LoadGameContent(content::DefaultContentDir()); !why.empty()) {
-    std::fprintf(stderr, "bulwark: bad content: %s\n", why.c_str());
     return 1;
   }
   if (!options_.trace.empty()) {

@@ -82,6 +82,7 @@ TEST(BadInputTest, EveryBadDataValueStopsWithOneMessageAndStatusOne) {
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find(fs::path(c.file).filename().string() + ": " + c.field + ":"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(c.got), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(broken.store)) << "the store is not touched";
   }
   // A number too large even to read is a fault of the file's text.
   BrokenContent broken;
