@@ -12,7 +12,7 @@ KILLS=${2:-200}
 JOBS=${3:-4}
 MAX_SECONDS=${4:-300}
 FIRST=${SOAK_FIRST:-1}
-BIN=$PWD/build/debug/src/app/bulwark
+BIN=${BULWARK_BIN:-$PWD/build/debug/src/app/bulwark}  # a copy keeps a long run safe from rebuilds
 [ -x "$BIN" ] || { echo "soak.sh: run \`make debug\` first" >&2; exit 1; }
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/bulwark-soak-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
