@@ -11,6 +11,7 @@
 #include "app/SimCommand.h"
 #include "app/StartupServices.h"
 #include "platform/audio/AudioOutput.h"
+#include "content/ContentDirectory.h"
 #include "content/GameScenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/DataError.h"
@@ -34,7 +35,8 @@ int WindowCommand::Run(const std::string& dataDirOption, const SimCommand& sim) 
   ScreenshotCommand::ParseSize(size_, o.window.width, o.window.height);
   o.window.fullscreen = fullscreen_;
   o.window.requireDisplay = true;
-  const std::string content = content::DefaultContentDir();
+  const content::ContentDirectory contentDir = content::ContentDirectory::ForThisProgram();
+  const std::string content = contentDir.path().string();
   // Every file is read before a window opens, so a fault is one message and status 1.
   if (std::string why = LoadGameContent(content); !why.empty()) {
     std::fprintf(stderr, "bulwark: bad content: %s\n", why.c_str());
@@ -51,6 +53,7 @@ int WindowCommand::Run(const std::string& dataDirOption, const SimCommand& sim) 
     std::fprintf(stderr, "bulwark: %s\n", e.what());
     return 1;
   }
+  backend->devPanel().contentDirectory = contentDir.Describe();
   try {
     auto services = StartupServices::Start(dataDirOption);
     platform::AudioOutput audio;  // the sound card, or silence with one message when none opens

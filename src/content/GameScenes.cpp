@@ -1,6 +1,5 @@
 #include "content/GameScenes.h"
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "content/BattlefieldLayout.h"
 #include "content/CameraRigBuilder.h"
 #include "content/CollectionScreenBuilder.h"
+#include "content/ContentDirectory.h"
 #include "content/SkillTemplates.h"
 #include "content/SoldierTemplates.h"
 #include "content/TowerBuilder.h"
@@ -25,10 +25,7 @@
 
 namespace content {
 
-std::string DefaultContentDir() {
-  const char* env = std::getenv("BULWARK_DATA");
-  return env && *env ? std::string(env) : std::string(BULWARK_DATA_DIR_DEFAULT);
-}
+std::string DefaultContentDir() { return ContentDirectory::ForThisProgram().path().string(); }
 
 void RegisterGameScenes(const std::string& dataDir) {
   // Everything is read up front: a broken file stops the game before the first frame.
