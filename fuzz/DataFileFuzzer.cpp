@@ -27,6 +27,7 @@
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
 #include "engine/render/MaterialLibrary.h"
+#include "platform/render/IconLibrary.h"
 #include "platform/render/RenderSettings.h"
 
 namespace fs = std::filesystem;
@@ -75,6 +76,9 @@ void Load(const std::string& dir, const std::string&) { content::CheckTrenchLook
 #elif defined(BULWARK_FUZZ_ANIMATOR)
 constexpr const char* kFile = "animators/soldier.json";  // Load caches by path: parse the text itself
 void Load(const std::string&, const std::string& text) { (void)engine::AnimatorController::Parse(text, kFile); }
+#elif defined(BULWARK_FUZZ_ICONS)
+constexpr const char* kFile = "icons.json";
+void Load(const std::string&, const std::string& text) { (void)platform::IconLibrary::Parse(text, kFile); }
 #else
 #error "choose the data file with BULWARK_FUZZ_<FILE>"
 #endif

@@ -15,6 +15,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/DataError.h"
 #include "engine/core/SceneManager.h"
+#include "platform/render/IconLibrary.h"
 #include "platform/render/RenderSettings.h"
 
 namespace app {
@@ -78,6 +79,8 @@ std::string LoadGameContent(const std::string& contentDir) {
     // Only the window reads it, but a bad one should stop every command the same way.
     const std::string render = contentDir + "/render.json";
     if (fs::exists(render)) (void)platform::RenderSettings::Load(render);
+    const std::string icons = contentDir + "/icons.json";
+    if (fs::exists(icons)) (void)platform::IconLibrary::Load(icons);
   } catch (const engine::DataError& e) {
     engine::SceneManager::ClearRegistry();
     return e.what();

@@ -67,6 +67,7 @@ TEST(BadInputTest, EveryBadDataValueStopsWithOneMessageAndStatusOne) {
       {"skill_cards.json", "/cards/0/duration", 1e9, "cards[0].duration", "(got 1000000000.0)"},
       {"materials.json", "/materials/0/color", "green", "materials[0].color", "(got \"green\")"},
       {"render.json", "/shadows/mapSize", 3, "shadows.mapSize", "(got 3)"},
+      {"icons.json", "/soldier0/shapes/1/circle/2", 1e9, "soldier0.shapes[1].circle[2]", "(got 1000000000.0)"},
       {"battlefields/1.json", "/grass/groups", 100000000, "grass.groups", "(got 100000000)"},
       {"battlefields/4.json", "/camera/fieldOfView", 0, "camera.fieldOfView", "(got 0)"},
       {"battlefields/8.json", "/field/width", 1e38, "field.width", "(got 1e+38)"},
@@ -171,6 +172,9 @@ TEST(BadInputTest, AnUnwritableOutputIsRefusedBeforeAnyWork) {
   const auto folder = RunBulwarkBinary({"screenshot", "--out", dir.path().string()});
   EXPECT_EQ(folder.status, 1);
   EXPECT_NE(folder.err.find("it is a folder"), std::string::npos) << folder.err;
+  const auto sound = RunBulwarkBinary({"--data-dir", store, "sim", "--audio-out", (dir / "none/a.wav").string()});
+  EXPECT_EQ(sound.status, 1);
+  EXPECT_NE(sound.err.find("none/a.wav"), std::string::npos) << sound.err;
   const auto trace = RunBulwarkBinary({"--data-dir", store, "sim", "--trace", (dir / "none/t.jsonl").string()});
   EXPECT_EQ(trace.status, 1);
   EXPECT_NE(trace.err.find("cannot write the trace"), std::string::npos) << trace.err;
