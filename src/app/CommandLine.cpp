@@ -18,6 +18,9 @@ int RunCommandLine(int argc, char** argv) {
   cli.set_version_flag("--version", VersionReport, "Print the version and where the game reads its content from");
   cli.footer("Run without a command to play in a window.");
   cli.require_subcommand(0, 1);
+  // The global options may also follow the command (`bulwark sim --data-dir DIR`): a
+  // command passes the options it does not know up to here.
+  cli.fallthrough();
 
   std::string dataDir;
   cli.add_option("--data-dir", dataDir,
