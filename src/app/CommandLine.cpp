@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/PrefsCommand.h"
+#include "app/ReplayCommand.h"
 #include "app/ScreenshotCommand.h"
 #include "app/SimCommand.h"
 #include "app/WindowCommand.h"
@@ -29,6 +30,8 @@ int RunCommandLine(int argc, char** argv) {
   sim.Attach(cli);
   ScreenshotCommand screenshot;
   screenshot.Attach(cli);
+  ReplayCommand replay;
+  replay.Attach(cli);
   WindowCommand window;
   window.Attach(cli);
 
@@ -46,6 +49,7 @@ int RunCommandLine(int argc, char** argv) {
   if (prefs.Chosen()) return prefs.Run(dataDir);
   if (sim.Chosen()) return sim.Run(dataDir);
   if (screenshot.Chosen()) return screenshot.Run();
+  if (replay.Chosen()) return replay.Run();
   return window.Run(dataDir, sim);
 }
 

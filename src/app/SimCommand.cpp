@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "app/ReplayRecorder.h"
 #include "app/SimPlayer.h"
 #include "app/StartupServices.h"
 #include "content/ArmyCards.h"
@@ -44,6 +45,7 @@ void SimCommand::Attach(CLI::App& cli) {
   sim_->add_flag("--tutorial", options_.tutorial, "Keep the tutorials of a fresh data directory");
   sim_->add_option("--player", options_.player, "Who plays the player's side: auto, buyer or none")
       ->check(CLI::IsMember({"auto", "buyer", "none"}));
+  sim_->add_option("--record", options_.record, "Record the battle as a replay file (one battle only)");
 }
 
 bool SimCommand::Chosen() const { return sim_ && sim_->parsed(); }
@@ -152,6 +154,16 @@ int SimCommand::Run(const std::string& dataDirOption) const {
     if (!engine::Trace::Open(options_.trace, &error)) {
       std::fprintf(stderr, "bulwark: cannot write the trace: %s\n", error.c_str());
       return 1;
+    }
+  }
+  std::unique_ptr<ReplayRecorder> recorder;
+  if (!options_.record.empty()) {
+    std::string error;
+    int status = 0;
+    recorder = ReplayRecorder::ForSim(options_, error, status);
+    if (!recorder) {
+      std::fprintf(stderr, "bulwark: %s\n", error.c_str());
+      return status;
     }
   }
   for (int i = 0; i < options_.battles; ++i) {

@@ -21,6 +21,7 @@ struct SimOptions {
   bool json = false;
   bool tutorial = false;
   std::string player = "auto";
+  std::string record;  // a replay file for the battle, empty for none
 };
 
 // What one headless battle came to.

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/RecordingBackend.h"
+#include "app/ReplayRecorder.h"
 #include "app/ScreenshotCommand.h"
 #include "app/SimCommand.h"
 #include "app/StartupServices.h"
@@ -51,9 +53,17 @@ int WindowCommand::Run(const std::string& dataDirOption, const SimCommand& sim) 
       std::fprintf(stderr, "bulwark: there is no scene %d in this build\n", scene_);
       return 1;
     }
-    engine::SceneManager::LoadImmediately(scene_);
-    engine::Application loop(*backend);
-    loop.Run();
+    {
+      // Every battle goes to <data-dir>/replays as it is played.
+      ReplayRecorder::Options r;
+      r.directory = services->databasePath().parent_path() / "replays";
+      r.reseed = true;
+      ReplayRecorder recorder(r);
+      RecordingBackend recording(*backend, recorder);
+      engine::SceneManager::LoadImmediately(scene_);
+      engine::Application loop(recording);
+      loop.Run();
+    }
     engine::SceneManager::Unload();  // scenes save what they must as they go away
     engine::PlayerPrefs::Save();
   } catch (const std::exception& e) {
