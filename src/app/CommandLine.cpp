@@ -15,7 +15,15 @@ namespace app {
 int RunCommandLine(int argc, char** argv) {
   CLI::App cli{"Bulwark: a trench-battle strategy game.", "bulwark"};
   cli.set_version_flag("--version", std::string("bulwark ") + BULWARK_VERSION);
-  cli.footer("Run without a command to play in a window.");
+  cli.footer(
+      "Run without a command to play in a window.\n\n"
+      "Keys in the window:\n"
+      "  1 2 3 4 5   buy soldiers 1 to 5 (the keys are shown on the purchase buttons)\n"
+      "  Q W E R T   fire skills 1 to 5\n"
+      "  Esc         pause and resume (the game also pauses when the window loses the focus)\n"
+      "  F1          the developer panel\n"
+      "  with --dev: C wins the battle, F loses it, space adds 10 money\n"
+      "  watching a replay (replay FILE --window): 1, 2 and 4 play it at that speed");
   cli.require_subcommand(0, 1);
 
   std::string dataDir;

@@ -53,6 +53,11 @@ std::unique_ptr<ReplayRecorder> ReplayRecorder::ForSim(const SimOptions& sim, st
     status = 2;
     return nullptr;
   }
+  if (sim.player == "buyer") {
+    error = "--record needs a player that plays through input: the buyer presses buttons directly (use auto or none)";
+    status = 2;
+    return nullptr;
+  }
   {
     std::ofstream probe(sim.record, std::ios::app);
     if (!probe) {

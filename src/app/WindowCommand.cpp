@@ -11,6 +11,7 @@
 #include "app/ScreenshotCommand.h"
 #include "app/SimCommand.h"
 #include "app/StartupServices.h"
+#include "app/WindowPlacement.h"
 #include "platform/audio/AudioOutput.h"
 #include "content/GameScenes.h"
 #include "engine/core/Application.h"
@@ -22,11 +23,11 @@
 namespace app {
 
 void WindowCommand::Attach(CLI::App& cli) {
-  cli.add_option("--window", size_, "Window size in pixels, WxH (default 540x960)")->check([](const std::string& s) {
+  sizeOption_ = cli.add_option("--window", size_, "Window size in pixels, WxH (default 540x960)")->check([](const std::string& s) {
     int w = 0, h = 0;
     return ScreenshotCommand::ParseSize(s, w, h) ? std::string() : std::string("expected WxH, e.g. 540x960");
   });
-  cli.add_flag("--fullscreen", fullscreen_, "Fill the screen");
+  fullscreenOption_ = cli.add_flag("--fullscreen", fullscreen_, "Fill the screen");
   cli.add_option("--scene", scene_, "Build index to start from (0 the start-up scene)")->check(CLI::Range(0, 99));
 }
 
@@ -37,15 +38,24 @@ int WindowCommand::Run(const std::string& dataDirOption, const SimCommand& sim) 
   o.window.requireDisplay = true;
   const std::string content = content::DefaultContentDir();
   o.renderSettingsFile = content + "/render.json";
+  std::unique_ptr<StartupServices> services;
+  try {
+    services = StartupServices::Start(dataDirOption);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bulwark: %s\n", e.what());
+    return 1;
+  }
+  WindowPlacement::Restore(o.window, sizeOption_ && sizeOption_->count() > 0,
+                           fullscreenOption_ && fullscreenOption_->count() > 0);
   std::unique_ptr<platform::WindowBackend> backend;
   try {
     backend = std::make_unique<platform::WindowBackend>(o);
   } catch (const platform::WindowError& e) {
     std::fprintf(stderr, "bulwark: %s; running `bulwark sim` instead.\n", e.what());
+    services.reset();
     return sim.Run(dataDirOption);
   }
   try {
-    auto services = StartupServices::Start(dataDirOption);
     platform::AudioOutput audio;  // the sound card, or silence with one message when none opens
     engine::SceneManager::ClearRegistry();
     content::RegisterGameScenes(content);
@@ -64,6 +74,7 @@ int WindowCommand::Run(const std::string& dataDirOption, const SimCommand& sim) 
       engine::Application loop(recording);
       loop.Run();
     }
+    WindowPlacement::Remember(backend->window());
     engine::SceneManager::Unload();  // scenes save what they must as they go away
     engine::PlayerPrefs::Save();
   } catch (const std::exception& e) {

@@ -91,7 +91,7 @@ void BuildTopBar(Hud& h) {
 
 // One purchase button: kind name, level, price with a coin, and the two covers.
 InGameUI::Incremental BuildPurchaseButton(Hud& h, GameObject& drawer, int i, const std::string& name,
-                                          int price, Vector4 colour) {
+                                          int price, Vector4 colour, bool soldier) {
   InGameUI::Incremental rec;
   engine::Button& b = h.kit.TextButton(
       name, drawer, {{0.5f, 0.5f}, {-1160.0f + 580.0f * static_cast<float>(i), 0}, {540, 500}}, "", 0,
@@ -101,6 +101,9 @@ InGameUI::Incremental BuildPurchaseButton(Hud& h, GameObject& drawer, int i, con
   GameObject& go = b.gameObject();
   go.setTag("IgnoreUI");  // a press on a purchase button is not a press on the field
   h.kit.Label("Name", go, {{0.5f, 1.0f}, {0, -80}, {520, 130}}, name, static_cast<int>(kSmall * 0.72f));
+  // The keyboard key that presses it.
+  h.kit.Label("Key", go, {{0.0f, 1.0f}, {70, -190}, {110, 110}}, InGameUI::PurchaseKeyLabel(soldier, i),
+              static_cast<int>(kSmall * 0.72f), palette::kGold);
   rec.levelText = &h.kit.Label("LevelText", go, {{0.5f, 0.5f}, {0, 10}, {520, 110}}, "Level 1",
                                static_cast<int>(kSmall * 0.8f));
   GameObject& priceHolder = h.kit.Empty("Price", go, {{0.5f, 0.0f}, {0, 100}, {520, 150}});
@@ -157,7 +160,7 @@ engine::Toggle& BuildDrawer(Hud& h, GameObject& panel, bool soldiers) {
   for (int i = 0; i < 5; ++i) {
     records.push_back(BuildPurchaseButton(h, drawer, i, names[static_cast<size_t>(i)],
                                           prices[static_cast<size_t>(i)],
-                                          soldiers ? kSoldierColours[i] : kSkillColours[i]));
+                                          soldiers ? kSoldierColours[i] : kSkillColours[i], soldiers));
   }
   drawer.SetActive(false);
   GameObject* drawerPtr = &drawer;

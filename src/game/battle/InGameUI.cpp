@@ -66,6 +66,7 @@ void InGameUI::OnDestroy() { engine::Trace::ReleaseClock(&currentTime); }
 
 void InGameUI::Update() {
   currentTime += engine::Time::deltaTime();
+  DesktopKeys();
   if (developerKeys) DeveloperKeys();
   UpdateIndicator();
 }

@@ -138,6 +138,10 @@ class InGameUI : public engine::Behaviour {
 
   // The desktop always has a keyboard: the phone testers' shortcuts act only with --dev.
   static inline bool developerKeys = false;
+  // The player's keys: 1-5 press soldier buttons 0-4, Q W E R T skill buttons 0-4.
+  static constexpr const char* kSoldierKeys = "12345";
+  static constexpr const char* kSkillKeys = "QWERT";
+  static std::string PurchaseKeyLabel(bool soldier, int id);
 
   void Start() override;
   void Update() override;
@@ -204,6 +208,9 @@ class InGameUI : public engine::Behaviour {
   void PaintSwitch(engine::Image* fill, engine::Image* handle, bool on);
   void UpdateSoundIcon();
   void DeveloperKeys();
+  void DesktopKeys();
+  void PressPauseButton();
+  void PressPurchaseButton(bool soldier, int id);
   void UpdateIndicator();
   void HideHud();
   void ShowOneChild(engine::GameObject* holder);

@@ -82,6 +82,7 @@ void WindowBackend::Handle(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine::InputEvents::FocusLost();
       break;
     case SDL_MOUSEMOTION:
       mousePoints_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
