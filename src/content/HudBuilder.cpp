@@ -102,8 +102,8 @@ InGameUI::Incremental BuildPurchaseButton(Hud& h, GameObject& drawer, int i, con
   go.setTag("IgnoreUI");  // a press on a purchase button is not a press on the field
   h.kit.Label("Name", go, {{0.5f, 1.0f}, {0, -80}, {520, 130}}, name, static_cast<int>(kSmall * 0.72f));
   // The keyboard key that presses it.
-  h.kit.Label("Key", go, {{0.0f, 1.0f}, {70, -190}, {110, 110}}, InGameUI::PurchaseKeyLabel(soldier, i),
-              static_cast<int>(kSmall * 0.72f), palette::kGold);
+  h.kit.Label("Key", go, {{0.0f, 0.5f}, {70, 10}, {110, 110}}, InGameUI::PurchaseKeyLabel(soldier, i),
+              static_cast<int>(kSmall * 0.9f), palette::kGold);
   rec.levelText = &h.kit.Label("LevelText", go, {{0.5f, 0.5f}, {0, 10}, {520, 110}}, "Level 1",
                                static_cast<int>(kSmall * 0.8f));
   GameObject& priceHolder = h.kit.Empty("Price", go, {{0.5f, 0.0f}, {0, 100}, {520, 150}});
@@ -250,7 +250,7 @@ InGameUI& BuildBattleHud(engine::Scene& scene, const BattleConfig& config, const
   engine::CanvasScaler& scaler = root.AddComponent<engine::CanvasScaler>();
   scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
   scaler.referenceResolution = Vector2(3000.0f, 1440.0f);
-  scaler.matchWidthOrHeight = 0.0f;
+  scaler.screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;  // see InGameUI::RescaleCanvas
   SceneAssets& templates = root.AddComponent<SceneAssets>();
   InGameUI& ui = root.AddComponent<InGameUI>();
   ui.canvasScaler = &scaler;

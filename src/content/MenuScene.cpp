@@ -60,6 +60,8 @@ engine::Template StageNodeTemplate(const std::string& contentDir, const char* na
 
 }  // namespace
 
+constexpr float kMenuColumnHeight = 3000.0f * 16.0f / 9.0f;
+
 void BuildMenuScene(engine::Scene& scene, const BattleConfig& config, const std::string& contentDir) {
   GameObject& cam = scene.CreateGameObject("Main Camera");
   engine::Camera& camera = cam.AddComponent<engine::Camera>();
@@ -73,7 +75,10 @@ void BuildMenuScene(engine::Scene& scene, const BattleConfig& config, const std:
   root.AddComponent<engine::Canvas>();
   engine::CanvasScaler& scaler = root.AddComponent<engine::CanvasScaler>();
   scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler.referenceResolution = Vector2(3000.0f, 1440.0f);
+  // A portrait column: the whole 3000 x 5333 layout fits any window, centred with margins
+  // on a wide one, as it fills a phone's portrait screen.
+  scaler.referenceResolution = Vector2(3000.0f, kMenuColumnHeight);
+  scaler.screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
   game::LevelMap& map = root.AddComponent<game::LevelMap>();
 
   UiKit kit(scene);
