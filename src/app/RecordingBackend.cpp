@@ -16,7 +16,10 @@ constexpr int kMostSixtieths = 4;  // a longer stall is not caught up
 int RecordingBackend::Sixtieths(double realSeconds, double& debt) {
   debt += realSeconds;
   const int n = std::clamp(static_cast<int>(std::lround(debt * 60.0)), 1, kMostSixtieths);
-  debt = std::clamp(debt - n / 60.0, -1.0 / 60.0, 1.0 / 60.0);
+  // Less than half a frame of drift is forgiven: a frame limiter's jitter around 60 per
+  // second then gives plain 60ths (and a replay without a line per wobble), while a machine
+  // that cannot keep up still gets the longer frames it needs.
+  debt = std::clamp(debt - n / 60.0, -0.4 / 60.0, 0.4 / 60.0);
   return n;
 }
 

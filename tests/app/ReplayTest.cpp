@@ -232,3 +232,28 @@ TEST_F(ReplayTest, AReplayFromAnotherVersionOrDamagedIsRefusedWithAReason) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RecordingBackendTest, FramesLastWhole60thsThatKeepUpWithRealTimeButIgnoreJitter) {
+  struct Case {
+    const char* what;
+    double real;     // real seconds per frame
+    double lo, hi;   // the game's 60ths per frame, on average over many frames
+  } cases[] = {
+      {"on time", 1.0 / 60.0, 1.0, 1.0},
+      {"a little late", 1.03 / 60.0, 1.0, 1.0},
+      {"half the speed", 2.0 / 60.0, 2.0, 2.0},
+      {"a slow machine", 1.7 / 60.0, 1.4, 1.8},
+      {"a stall", 2.0, 4.0, 4.0},
+  };
+  for (const Case& c : cases) {
+    double debt = 0.0;
+    int total = 0;
+    for (int i = 0; i < 600; ++i) total += app::RecordingBackend::Sixtieths(c.real, debt);
+    EXPECT_GE(total / 600.0, c.lo) << c.what;
+    EXPECT_LE(total / 600.0, c.hi) << c.what;
+  }
+}
+
+}  // namespace
