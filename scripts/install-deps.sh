@@ -13,6 +13,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # run time: SDL loads GL/EGL itself, so the drivers must be named here
   libgl1 libegl1 libegl-mesa0 libgl1-mesa-dri libglx-mesa0 fonts-dejavu-core
+  # balance plots (tools/plot_sweep.py)
+  python3-matplotlib
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include "app/ReplayCommand.h"
 #include "app/ScreenshotCommand.h"
 #include "app/SimCommand.h"
+#include "app/SweepCommand.h"
 #include "app/WindowCommand.h"
 #include "game/battle/InGameUI.h"
 
@@ -40,6 +41,8 @@ int RunCommandLine(int argc, char** argv) {
   screenshot.Attach(cli);
   ReplayCommand replay;
   replay.Attach(cli);
+  SweepCommand sweep;
+  sweep.Attach(cli);
   WindowCommand window;
   window.Attach(cli);
 
@@ -58,6 +61,7 @@ int RunCommandLine(int argc, char** argv) {
   if (sim.Chosen()) return sim.Run(dataDir);
   if (screenshot.Chosen()) return screenshot.Run();
   if (replay.Chosen()) return replay.Run();
+  if (sweep.Chosen()) return sweep.Run();
   return window.Run(dataDir, sim);
 }
 
