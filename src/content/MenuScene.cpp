@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LinearLayoutGroup.h"
@@ -106,6 +107,13 @@ void BuildMenuScene(engine::Scene& scene, const BattleConfig& config, const std:
   play.onClick.AddListener([&map] { map.StartBattle(); });
   // The bottom bar's tabs; the last one (the map) is selected at start.
   GameObject& bar = kit.Panel("BottomBar", root, {{0.5f, 0.0f}, {0, 250}, {3000, 500}}, palette::kDark, "").gameObject();
+  {
+    // The bar runs the window's whole width; its tabs stay in the column.
+    engine::RectTransform& r = engine::RectTransform::Of(bar);
+    r.anchorMin.x = 0.0f;
+    r.anchorMax.x = 1.0f;
+    r.sizeDelta.x = 0.0f;
+  }
   const auto tabController = engine::AnimatorController::Load(contentDir + "/animators/tab.json");
   auto tab = [&](const char* name, const std::string& label, float x) -> engine::Button& {
     engine::Button& b = kit.TextButton(name, bar, {{0.5f, 0.5f}, {x, 0}, {940, 380}}, label, 130, palette::kBlue);
