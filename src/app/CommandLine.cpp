@@ -8,6 +8,7 @@
 #include "app/ScreenshotCommand.h"
 #include "app/SimCommand.h"
 #include "app/SweepCommand.h"
+#include "app/VersionReport.h"
 #include "app/WindowCommand.h"
 #include "game/battle/InGameUI.h"
 
@@ -15,7 +16,7 @@ namespace app {
 
 int RunCommandLine(int argc, char** argv) {
   CLI::App cli{"Bulwark: a trench-battle strategy game.", "bulwark"};
-  cli.set_version_flag("--version", std::string("bulwark ") + BULWARK_VERSION);
+  cli.set_version_flag("--version", VersionReport, "Print the version and where the game reads its content from");
   cli.footer(
       "Run without a command to play in a window.\n\n"
       "Keys in the window:\n"

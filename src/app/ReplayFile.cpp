@@ -1,5 +1,7 @@
 #include "app/ReplayFile.h"
 
+#include "app/BuildVersion.h"
+
 #include <fmt/format.h>
 
 #include <cstdlib>
@@ -107,10 +109,10 @@ Replay::Header DecodeHeader(const json& j, const LineReader& r) {
   Replay::Header h;
   const int64_t format = r.Int(j, "format", 0, 1 << 20);
   h.version = r.Text(j, "version");
-  if (format != Replay::kFormat || h.version != BULWARK_VERSION)
+  if (format != Replay::kFormat || h.version != BuildVersion())
     throw ReplayError(fmt::format("{} was recorded by Bulwark {} (replay format {}); this is Bulwark {} (format {}), "
                                   "which plays only its own replays",
-                                  r.path, h.version, format, BULWARK_VERSION, Replay::kFormat));
+                                  r.path, h.version, format, BuildVersion(), Replay::kFormat));
   const json& seed = r.Field(j, "seed");
   if (!seed.is_number_unsigned() && !(seed.is_number_integer() && seed.get<int64_t>() >= 0)) r.Fail("bad \"seed\"");
   h.seed = seed.get<uint64_t>();

@@ -1,5 +1,6 @@
 #include "app/ReplayRecorder.h"
 
+#include "app/BuildVersion.h"
 #include "app/SimCommand.h"
 
 #include <fmt/chrono.h>
@@ -91,7 +92,7 @@ void ReplayRecorder::Begin(int buildIndex) {
   engine::Time::Reset();
   engine::Input::Reset();
   Replay::Header h;
-  h.version = BULWARK_VERSION;
+  h.version = BuildVersion();
   if (options_.reseed || engine::Random::drawnSinceSeed()) {
     h.seed = options_.reseed ? FreshSeed() : engine::Random::NextUInt();
     engine::Random::InitState(h.seed);

@@ -13,6 +13,7 @@
 #include "app/StartupServices.h"
 #include "app/WindowPlacement.h"
 #include "platform/audio/AudioOutput.h"
+#include "content/ContentDirectory.h"
 #include "content/GameScenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/DataError.h"
@@ -36,7 +37,8 @@ int WindowCommand::Run(const std::string& dataDirOption, const SimCommand& sim) 
   ScreenshotCommand::ParseSize(size_, o.window.width, o.window.height);
   o.window.fullscreen = fullscreen_;
   o.window.requireDisplay = true;
-  const std::string content = content::DefaultContentDir();
+  const content::ContentDirectory contentDir = content::ContentDirectory::ForThisProgram();
+  const std::string content = contentDir.path().string();
   o.renderSettingsFile = content + "/render.json";
   std::unique_ptr<StartupServices> services;
   try {
@@ -55,6 +57,7 @@ int WindowCommand::Run(const std::string& dataDirOption, const SimCommand& sim) 
     services.reset();
     return sim.Run(dataDirOption);
   }
+  backend->devPanel().contentDirectory = contentDir.Describe();
   try {
     platform::AudioOutput audio;  // the sound card, or silence with one message when none opens
     engine::SceneManager::ClearRegistry();

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/BuildVersion.h"
 #include "app/RecordingBackend.h"
 #include "app/ReplayPlayback.h"
 #include "app/ReplayRecorder.h"
@@ -208,7 +209,8 @@ TEST_F(ReplayTest, AReplayFromAnotherVersionOrDamagedIsRefusedWithAReason) {
   const std::string text = ReadAll(good);
   const size_t firstLineEnd = text.find('\n');
   std::string otherVersion = text, badLine = text, badFrame = text;
-  otherVersion.replace(otherVersion.find(BULWARK_VERSION), std::string(BULWARK_VERSION).size(), "0.0.1-old");
+  const std::string version = app::BuildVersion();
+  otherVersion.replace(otherVersion.find("\"" + version + "\""), version.size() + 2, "\"0.0.1-old\"");
   badLine.insert(firstLineEnd + 1, "{\"f\":3,\"in\":\"down\",\"x\":1\n");
   badFrame.insert(firstLineEnd + 1, "{\"f\":-4,\"in\":\"move\",\"x\":1,\"y\":2}\n");
   struct Case {
