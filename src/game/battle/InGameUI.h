@@ -142,8 +142,8 @@ class InGameUI : public engine::Behaviour {
   static constexpr const char* kSoldierKeys = "12345";
   static constexpr const char* kSkillKeys = "QWERT";
   static std::string PurchaseKeyLabel(bool soldier, int id);
-  // The least HUD height in canvas units a landscape window shows.
-  static constexpr float kLandscapeHudHeight = 3000.0f;
+  // The least HUD height in canvas units a wide window shows.
+  static constexpr float kLandscapeHudHeight = 4400.0f;
 
   void Start() override;
   void Update() override;
