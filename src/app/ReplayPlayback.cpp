@@ -1,5 +1,7 @@
 #include "app/ReplayPlayback.h"
 
+#include <fmt/format.h>
+
 #include "app/ReplayBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -47,12 +49,18 @@ BattleOutcome PlayReplay(const Replay& replay, platform::WindowBackend* window) 
   engine::Random::InitState(h.seed);
 
   ReplayBackend backend(replay, window);
-  if (window)
-    window->DetachInput([&backend](engine::KeyCode key) {
-      if (key == engine::KeyCode::Alpha1) backend.SetSpeed(1);
-      if (key == engine::KeyCode::Alpha2) backend.SetSpeed(2);
-      if (key == engine::KeyCode::Alpha4) backend.SetSpeed(4);
+  if (window) {
+    auto speed = [&backend, window, stage = h.stage](int n) {
+      backend.SetSpeed(n);
+      window->window().SetTitle(fmt::format("Bulwark replay, stage {} at {}x (keys 1, 2, 4)", stage, n));
+    };
+    speed(1);
+    window->DetachInput([speed](engine::KeyCode key) {
+      if (key == engine::KeyCode::Alpha1) speed(1);
+      if (key == engine::KeyCode::Alpha2) speed(2);
+      if (key == engine::KeyCode::Alpha4) speed(4);
     });
+  }
   engine::Application application(backend);
   engine::Scene* scene = &engine::SceneManager::LoadImmediately(h.scene);
 

@@ -118,6 +118,8 @@ void SdlWindow::Swap() { SDL_GL_SwapWindow(window_); }
 }  // namespace platform
 
 namespace platform {
+void SdlWindow::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
 SdlWindow::Placement SdlWindow::placement() const {
   Placement p;
   SDL_GetWindowPosition(window_, &p.x, &p.y);

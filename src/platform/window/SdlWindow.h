@@ -50,6 +50,7 @@ class SdlWindow {
     bool fullscreen = false;
   };
   Placement placement() const;
+  void SetTitle(const std::string& title);
   // What the GL driver calls itself ("llvmpipe ...").
   std::string rendererName() const;
 
