@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -57,6 +58,19 @@ TEST_F(SweepCommandTest, ShardsConcatenateIntoExactlyTheRowsOfTheWholeSweep) {
   const std::string summary = ReadAll(dir_ / "whole" / "summary.csv");
   EXPECT_EQ(ReadAll(dir_ / "joined" / "summary.csv"), summary);
   EXPECT_NE(summary.find("\n1,3,0,0,3,0.0000,0.0000,"), std::string::npos) << summary;
+}
+
+TEST_F(SweepCommandTest, ThePlotToolDrawsBothPicturesOfASweep) {
+  if (std::system("python3 -c 'import matplotlib' >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "python3 has no matplotlib here (scripts/install-deps.sh installs python3-matplotlib)";
+  ASSERT_EQ(Sweep("plot", {"--jobs", "2"}).status, 0);
+  const std::string tool = std::string(BULWARK_DATA_DIR_DEFAULT) + "/../tools/plot_sweep.py";
+  const std::string command = "python3 " + tool + " " + (dir_ / "plot").string() + " >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  for (const char* png : {"winrate.png", "kinds.png"}) {
+    const std::string head = ReadAll(dir_ / "plot" / png).substr(0, 8);
+    EXPECT_EQ(head, "\x89PNG\r\n\x1a\n") << png;
+  }
 }
 
 TEST_F(SweepCommandTest, BadRangesAndShardsAreRefusedWithStatusTwo) {
