@@ -207,6 +207,8 @@ Replay ReadReplay(const std::string& path) {
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
       if (!haveHeader) throw ReplayError(fmt::format("{} is not a Bulwark replay", path));
+      // A last line without its newline is one a killed game was writing: the replay ends before it.
+      if (in.eof()) break;
       r.Fail("not a JSON object");
     }
     if (!haveHeader) {

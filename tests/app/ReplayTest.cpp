@@ -231,6 +231,13 @@ TEST_F(ReplayTest, AReplayFromAnotherVersionOrDamagedIsRefusedWithAReason) {
     EXPECT_TRUE(r.out.empty()) << c.name;
   }
   EXPECT_EQ(testing_support::RunBulwark({"replay", (dir_ / "missing.replay").string()}).status, 1);
+
+  // A game killed while it wrote a line leaves that line without its newline: the rest plays.
+  const fs::path killed = dir_ / "killed.replay";
+  std::ofstream(killed, std::ios::binary) << text.substr(0, text.rfind("{\"end\"")) << "{\"f\":40,\"in\":\"do";
+  auto r = testing_support::RunBulwark({"replay", killed.string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("stage 1 scene 2 "), std::string::npos) << r.out;
 }
 
 }  // namespace
