@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <cmath>
+#include <memory>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -26,6 +28,7 @@
 #include "game/battlefield/SpawnManager.h"
 #include "game/menu/LevelMap.h"
 #include "game/persistence/SaveLoadManager.h"
+#include "platform/audio/MixRecorder.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/storage/StorageError.h"
 
@@ -46,6 +49,7 @@ void SimCommand::Attach(CLI::App& cli) {
   sim_->add_option("--player", options_.player, "Who plays the player's side: auto, buyer or none")
       ->check(CLI::IsMember({"auto", "buyer", "none"}));
   sim_->add_option("--record", options_.record, "Record the battle as a replay file (one battle only)");
+  sim_->add_option("--audio-out", options_.audioOut, "Write the battles' sound as a 16-bit stereo WAV file");
 }
 
 bool SimCommand::Chosen() const { return sim_ && sim_->parsed(); }
@@ -77,7 +81,19 @@ void PrepareStoreForStage(int stage, bool keepTutorials) {
   PrepareStoreForStage(content::LoadArmyCards(content::DefaultContentDir() + "/army_cards.json"), stage, keepTutorials);
 }
 
-BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber) {
+namespace {
+// Long enough for the result screen's sting to ring out.
+constexpr double kStingSeconds = 2.5;
+
+void PlayOn(engine::Application& application, platform::MixRecorder& recorder, double seconds) {
+  for (long frame = 0; frame < std::lround(seconds * 60.0); ++frame) {
+    application.Step();
+    recorder.Advance(engine::Time::unscaledDeltaTime());
+  }
+}
+}  // namespace
+
+BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber, platform::MixRecorder* recorder) {
   PrepareStoreForStage(options.stage, options.tutorial);
   BattleOutcome out;
   out.stage = options.stage;
@@ -97,6 +113,7 @@ BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber) {
   for (int64_t frame = 0; frame < frameLimit; ++frame) {
     if (player) player->OnFrame(*scene, backend.inputScript());
     application.Step();
+    if (recorder) recorder->Advance(engine::Time::unscaledDeltaTime());
     scene = engine::SceneManager::activeScene();
     auto* ui = scene ? scene->FindObjectOfType<game::InGameUI>() : nullptr;
     if (!ui) {
@@ -108,6 +125,7 @@ BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber) {
                         (ui->levelFailPanel && ui->levelFailPanel->activeSelf());
     if (ui->levelResult != 0 && screen) {
       out.result = ui->levelResult > 0 ? "victory" : "defeat";
+      if (recorder) PlayOn(application, *recorder, kStingSeconds);
       break;
     }
     if (ui->levelResult == 0 && ui->currentTime >= options.maxSeconds) break;
@@ -156,22 +174,35 @@ int SimCommand::Run(const std::string& dataDirOption) const {
       return 1;
     }
   }
-  std::unique_ptr<ReplayRecorder> recorder;
+  std::unique_ptr<ReplayRecorder> replay;
   if (!options_.record.empty()) {
     std::string error;
     int status = 0;
-    recorder = ReplayRecorder::ForSim(options_, error, status);
-    if (!recorder) {
+    replay = ReplayRecorder::ForSim(options_, error, status);
+    if (!replay) {
       std::fprintf(stderr, "bulwark: %s\n", error.c_str());
       return status;
     }
   }
+  std::unique_ptr<platform::MixRecorder> recorder;
+  if (!options_.audioOut.empty()) {
+    std::string error;
+    recorder = platform::MixRecorder::Open(options_.audioOut, &error);
+    if (!recorder) {
+      std::fprintf(stderr, "bulwark: %s\n", error.c_str());
+      return 1;
+    }
+  }
   for (int i = 0; i < options_.battles; ++i) {
-    const BattleOutcome o = RunHeadlessBattle(options_, i);
+    const BattleOutcome o = RunHeadlessBattle(options_, i, recorder.get());
     std::printf("%s\n", FormatOutcome(o, options_.json).c_str());
     std::fflush(stdout);
   }
   engine::Trace::Close();
+  if (recorder && !recorder->ok()) {
+    std::fprintf(stderr, "bulwark: %s\n", recorder->error().c_str());
+    return 1;
+  }
   return 0;
 }
 

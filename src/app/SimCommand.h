@@ -10,6 +10,10 @@ namespace content {
 struct ArmyCards;
 }
 
+namespace platform {
+class MixRecorder;
+}
+
 namespace app {
 
 struct SimOptions {
@@ -22,6 +26,7 @@ struct SimOptions {
   bool tutorial = false;
   std::string player = "auto";
   std::string record;  // a replay file for the battle, empty for none
+  std::string audioOut;  // a WAV file for the mix of every battle played, one after the other
 };
 
 // What one headless battle came to.
@@ -51,7 +56,10 @@ class SimCommand {
 // Prepares the store as the menu would for the stage, then plays the battle scene of that
 // stage to its result screen or to the time limit. Needs the start-up services running and
 // the game's scenes registered.
-BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber);
+// With a recorder, every frame's sound goes into it, and a battle that ended plays on for the
+// result's sting.
+BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber,
+                                platform::MixRecorder* recorder = nullptr);
 
 // Prepares the store for a battle of `stage`, as a menu visit and the stage map would.
 void PrepareStoreForStage(const content::ArmyCards& cards, int stage, bool keepTutorials);

@@ -56,7 +56,17 @@ void InGameUI::PressPurchaseButton(bool soldier, int id) {
   engine::Toggle* drawer = soldier ? soldier_CardsUIToggle : skill_CardsUIToggle;
   if (drawer && !drawer->isOn() && drawer->IsInteractable()) drawer->setIsOn(true);
   UpdateIncrementalUI();
-  buttons[static_cast<size_t>(id)].button->Press();
+  Incremental& b = buttons[static_cast<size_t>(id)];
+  if (b.button->IsInteractable()) {
+    b.button->Press();
+    return;
+  }
+  // A click on a button that cannot buy lands on its cover, which answers with a dull note.
+  for (engine::GameObject* cover : {b.LockedCover, b.disabledCover})
+    if (cover && cover->activeInHierarchy()) {
+      if (auto* press = cover->GetComponent<engine::Button>()) press->Press();
+      return;
+    }
 }
 
 }  // namespace game

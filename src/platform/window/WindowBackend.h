@@ -18,6 +18,7 @@ union SDL_Event;
 namespace platform {
 
 class HudRenderer;
+class IconLibrary;
 struct SceneDrawStats;
 class ImGuiLayer;
 class SceneRenderer;
@@ -82,6 +83,7 @@ class WindowBackend : public engine::Backend {
   std::unique_ptr<ImGuiLayer> imgui_;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<HudRenderer> hud_;
+  std::unique_ptr<IconLibrary> icons_;
   DevPanel devPanel_;
   engine::InputScript script_;
   FrameLimiter limiter_;
