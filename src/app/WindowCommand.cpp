@@ -18,6 +18,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/DataError.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Trace.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "platform/window/WindowBackend.h"
 
@@ -29,6 +30,7 @@ void WindowCommand::Attach(CLI::App& cli) {
     return ScreenshotCommand::ParseSize(s, w, h) ? std::string() : std::string("expected WxH, e.g. 540x960");
   });
   fullscreenOption_ = cli.add_flag("--fullscreen", fullscreen_, "Fill the screen");
+  cli.add_option("--trace", trace_, "Playing in the window: write what happens as JSON lines, as `sim --trace` does");
   cli.add_option("--scene", scene_, "Build index to start from (0 the start-up scene)")->check(CLI::Range(0, 99));
 }
 
@@ -66,6 +68,11 @@ int WindowCommand::Run(const std::string& dataDirOption, const SimCommand& sim) 
       std::fprintf(stderr, "bulwark: there is no scene %d in this build\n", scene_);
       return 1;
     }
+    std::string error;
+    if (!trace_.empty() && !engine::Trace::Open(trace_, &error)) {
+      std::fprintf(stderr, "bulwark: cannot write the trace: %s\n", error.c_str());
+      return 1;
+    }
     {
       // Every battle goes to <data-dir>/replays as it is played.
       ReplayRecorder::Options r;
@@ -77,6 +84,7 @@ int WindowCommand::Run(const std::string& dataDirOption, const SimCommand& sim) 
       engine::Application loop(recording);
       loop.Run();
     }
+    engine::Trace::Close();
     WindowPlacement::Remember(backend->window());
     engine::SceneManager::Unload();  // scenes save what they must as they go away
     engine::PlayerPrefs::Save();

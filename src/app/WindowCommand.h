@@ -24,6 +24,7 @@ class WindowCommand {
  private:
   std::string size_ = "540x960";
   bool fullscreen_ = false;
+  std::string trace_;
   CLI::Option* sizeOption_ = nullptr;
   CLI::Option* fullscreenOption_ = nullptr;
   int scene_ = 0;
