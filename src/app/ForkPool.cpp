@@ -2,13 +2,16 @@
 
 #include <fmt/format.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace app {
@@ -26,8 +29,12 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
-[[noreturn]] void Work(int fd, size_t jobs, size_t first, size_t step, const ForkPool::Job& job) {
-  for (size_t i = first; i < jobs; i += step)
+// Workers take the next job from a counter they share, so a long battle holds up one worker only.
+using Counter = std::atomic<size_t>;
+static_assert(Counter::is_always_lock_free, "the shared job counter must work across processes");
+
+[[noreturn]] void Work(int fd, size_t jobs, Counter& next, const ForkPool::Job& job) {
+  for (size_t i = next.fetch_add(1); i < jobs; i = next.fetch_add(1))
     if (!WriteAll(fd, fmt::format("{}\t{}\n", i, job(i)))) std::_Exit(3);
   ::close(fd);
   std::fflush(nullptr);
@@ -48,6 +55,16 @@ bool ForkPool::Run(size_t jobs, int workers, const Job& job, const Done& done, s
     return true;
   }
   const size_t n = std::min(static_cast<size_t>(workers), jobs);
+  void* shared = ::mmap(nullptr, sizeof(Counter), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (shared == MAP_FAILED) {
+    error = fmt::format("cannot share the job counter: {}", std::strerror(errno));
+    return false;
+  }
+  Counter* next = new (shared) Counter(0);
+  struct Unmap {
+    void* p;
+    ~Unmap() { ::munmap(p, sizeof(Counter)); }
+  } unmap{shared};
   std::vector<Worker> pool(n);
   std::fflush(nullptr);  // nothing buffered is written twice by the children
   for (size_t w = 0; w < n; ++w) {
@@ -64,7 +81,7 @@ bool ForkPool::Run(size_t jobs, int workers, const Job& job, const Done& done, s
     if (pid == 0) {
       ::close(fds[0]);
       for (size_t other = 0; other < w; ++other) ::close(pool[other].fd);
-      Work(fds[1], jobs, w, n, job);
+      Work(fds[1], jobs, *next, job);
     }
     ::close(fds[1]);
     pool[w] = {pid, fds[0], {}};

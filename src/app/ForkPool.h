@@ -6,8 +6,8 @@
 namespace app {
 
 // Plays jobs in worker processes forked from this one (each has the whole game as it is
-// set up here, and its own globals): worker w takes jobs w, w + n, w + 2n ... and sends one
-// line of text back per job. One worker plays them here, in order, without forking.
+// set up here, and its own globals): each worker takes the next job not yet taken and sends
+// one line of text back per job. One worker plays them here, in order, without forking.
 class ForkPool {
  public:
   // A job's result: one line, no newline in it.
