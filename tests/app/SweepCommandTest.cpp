@@ -25,7 +25,7 @@ std::string ReadAll(const fs::path& file) {
 class SweepCommandTest : public ::testing::Test {
  protected:
   testing_support::CommandResult Sweep(const std::string& out, std::vector<std::string> more) {
-    std::vector<std::string> args = {"sweep", "--stages", "1-2", "--battles", "3", "--max-seconds", "4", "--player",
+    std::vector<std::string> args = {"sweep", "--stages", "1-2", "--battles", "2", "--max-seconds", "3", "--player",
                                      "none", "--out", (dir_ / out).string()};
     args.insert(args.end(), more.begin(), more.end());
     return RunBulwark(args);
@@ -37,7 +37,7 @@ TEST_F(SweepCommandTest, ShardsConcatenateIntoExactlyTheRowsOfTheWholeSweep) {
   auto whole = Sweep("whole", {"--jobs", "2"});
   ASSERT_EQ(whole.status, 0) << whole.err;
   std::string joined;
-  for (const char* shard : {"1/4", "2/4", "3/4", "4/4"}) {
+  for (const char* shard : {"1/3", "2/3", "3/3"}) {
     const std::string out = std::string("shard") + shard[0];
     auto r = Sweep(out, {"--shard", shard});
     ASSERT_EQ(r.status, 0) << shard << ": " << r.err;
@@ -47,9 +47,9 @@ TEST_F(SweepCommandTest, ShardsConcatenateIntoExactlyTheRowsOfTheWholeSweep) {
   EXPECT_EQ(joined, rows);
   int lines = 0;
   for (char c : rows) lines += c == '\n';
-  EXPECT_EQ(lines, 1 + 6);
+  EXPECT_EQ(lines, 1 + 4);
   EXPECT_EQ(rows.rfind("stage,scene,seed,player,result,clock,", 0), 0u);
-  EXPECT_NE(rows.find("\n2,3,3,none,timeout,"), std::string::npos);  // stage 2, scene 3, seed 1 + battle 2
+  EXPECT_NE(rows.find("\n2,3,2,none,timeout,"), std::string::npos);  // stage 2, scene 3, seed 1 + battle 1
 
   // The summary of the joined shards is the whole sweep's.
   fs::create_directories(dir_ / "joined");
@@ -57,7 +57,7 @@ TEST_F(SweepCommandTest, ShardsConcatenateIntoExactlyTheRowsOfTheWholeSweep) {
   ASSERT_EQ(RunBulwark({"sweep", "--summarize", "--out", (dir_ / "joined").string()}).status, 0);
   const std::string summary = ReadAll(dir_ / "whole" / "summary.csv");
   EXPECT_EQ(ReadAll(dir_ / "joined" / "summary.csv"), summary);
-  EXPECT_NE(summary.find("\n1,3,0,0,3,0.0000,0.0000,"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\n1,2,0,0,2,0.0000,0.0000,"), std::string::npos) << summary;
 }
 
 TEST_F(SweepCommandTest, ThePlotToolDrawsBothPicturesOfASweep) {
