@@ -238,8 +238,7 @@ bool AutoPlayer::PickCard(engine::InputScript& input) {
     if (i >= 0 && i < kKinds && i < static_cast<int>(ui.incrementalPricesSoldier.size()))
       value = ui.incrementalPricesSoldier[static_cast<size_t>(i)];
     else if (i >= 5 && i < 10 && i - 5 < static_cast<int>(ui.incrementalPricesSkill.size()))
-      // A strike on an empty front line is worth half of one on a crowd.
-      value = ui.incrementalPricesSkill[static_cast<size_t>(i - 5)] / (StrikeWorthIt() ? 1 : 2);
+      value = ui.incrementalPricesSkill[static_cast<size_t>(i - 5)];
     else if (i == game::CardSpawner::kMoneyCard)
       value = card->Spawner->giftMoney;
     if (value > bestValue) {
