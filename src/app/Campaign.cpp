@@ -131,6 +131,7 @@ CampaignSummary Campaign::Run(const std::function<void(const std::string&)>& pri
         run.active = true;
         run.outcome.stage = SaveLoadManager::GetCurrentPlayedLevel();
         run.outcome.scene = scene->buildIndex();
+        run.outcome.opponent = SaveLoadManager::GetFakeLevel();
         if (player) run.picksBefore = player->picks();
       }
     }

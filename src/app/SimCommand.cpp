@@ -132,6 +132,7 @@ BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber) {
   BattleOutcome out;
   out.stage = options.stage;
   out.scene = SaveLoadManager::GetLastPlayedLevel();
+  out.opponent = SaveLoadManager::GetFakeLevel();
   ReadCardLevels(out);
 
   engine::Time::Reset();
@@ -177,6 +178,7 @@ std::string FormatOutcome(const BattleOutcome& o, bool json) {
   if (json) {
     nlohmann::ordered_json j = {{"stage", o.stage},
                                 {"scene", o.scene},
+                                {"opponent", o.opponent},
                                 {"result", o.result},
                                 {"clock", std::round(o.clock * 100.0f) / 100.0f},
                                 {"spawned", {{"player", o.spawnedPlayer}, {"enemy", o.spawnedEnemy}}},

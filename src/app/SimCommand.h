@@ -37,6 +37,7 @@ struct SimOptions {
 struct BattleOutcome {
   int stage = 0;
   int scene = 0;
+  int opponent = 0;  // the stage number the opponent's strength follows (the stage reached)
   std::string result;  // "victory", "defeat" or "timeout"
   float clock = 0.0f;  // the battle clock at the end
   int spawnedPlayer = 0, spawnedEnemy = 0;
