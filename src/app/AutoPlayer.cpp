@@ -422,6 +422,11 @@ int AutoPlayer::WantedSoldier(int money) const {
   if ((!field.enemyAt.empty() && farZ - nearZ > 15.0f) || (cur && cur->tower)) mix[3] *= 2.0f;
   const int commanders = field.playerKinds[2];
   mix[2] = field.player - commanders >= 6 * (commanders + 1) ? 100.0f : commanders > 0 ? 0.2f : 0.5f;
+  // A kind only just unlocked fights a level or two below the rest: fewer of those.
+  int top = 1;
+  for (int k = 0; k < kKinds; ++k) top = std::max(top, game::SaveLoadManager::GetCardUpgradedLevel(true, k));
+  for (int k = 0; k < kKinds; ++k)
+    mix[static_cast<size_t>(k)] *= static_cast<float>(game::SaveLoadManager::GetCardUpgradedLevel(true, k)) / top;
   int wanted = -1, cheapest = -1;
   float bestShare = 1e9f;
   for (int k = 0; k < kKinds && k < static_cast<int>(ui.soldierButtons.size()); ++k) {
