@@ -21,6 +21,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
+#include "platform/audio/MixRecorder.h"
 #include "platform/window/WindowBackend.h"
 
 namespace app {
@@ -70,6 +71,7 @@ void ScreenshotCommand::Attach(CLI::App& cli) {
                                    : std::string("expected KEY@SECONDS with a key name such as C or Space");
       });
   command_->add_flag("--dev-panel", options_.devPanel, "Show the developer panel (F1) in the picture");
+  command_->add_option("--audio-out", options_.audioOut, "Also write the run's sound as a 16-bit stereo WAV file");
 }
 
 bool ScreenshotCommand::Chosen() const { return command_ && command_->parsed(); }
@@ -146,6 +148,12 @@ int ScreenshotCommand::Capture(const ScreenshotOptions& o, std::string& error) {
       if (!ParseKeyAt(k, name, t)) throw std::runtime_error("bad key press \"" + k + "\"");
       backend.inputScript().KeyPress(engine::InputTime::Seconds(t), engine::KeyCodeFromName(name), 0.05);
     }
+    std::unique_ptr<platform::MixRecorder> recorder;
+    if (!o.audioOut.empty()) {
+      std::string why;
+      recorder = platform::MixRecorder::Open(o.audioOut, &why);
+      if (!recorder) throw std::runtime_error(why);
+    }
     engine::SceneManager::LoadImmediately(o.scene);
     engine::Application loop(backend);
     const long frames = std::max(1L, std::lround(o.seconds * 60.0));
@@ -155,11 +163,13 @@ int ScreenshotCommand::Capture(const ScreenshotOptions& o, std::string& error) {
         if (engine::Scene* scene = engine::SceneManager::activeScene())
           o.player->OnFrame(*scene, backend.inputScript());
       loop.Step();
+      if (recorder) recorder->Advance(engine::Time::unscaledDeltaTime());
     }
     std::printf("screenshot: %ld frames at %dx%d, %.2f ms per frame on %s\n", frames, backend.width(),
                 backend.height(), backend.meanFrameMilliseconds(), backend.window().rendererName().c_str());
     const int w = backend.width(), h = backend.height();
     engine::SceneManager::Unload();
+    if (recorder && !recorder->ok()) throw std::runtime_error(recorder->error());
     if (!backend.hasCapture()) {
       error = "the scene drew nothing (it has no active scene at the end)";
       return 1;

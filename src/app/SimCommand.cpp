@@ -5,6 +5,8 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -29,6 +31,7 @@
 #include "game/battlefield/SpawnManager.h"
 #include "game/menu/LevelMap.h"
 #include "game/persistence/SaveLoadManager.h"
+#include "platform/audio/MixRecorder.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/storage/StorageError.h"
 
@@ -58,6 +61,7 @@ void SimCommand::Attach(CLI::App& cli) {
       ->check(CLI::Range(1, 100));
   sim_->add_option("--only-kind", options_.onlyKind, "The autoplayer buys soldiers of this kind only (0 to 4)")
       ->check(CLI::Range(0, 4));
+  sim_->add_option("--audio-out", options_.audioOut, "Write the battles' sound as a 16-bit stereo WAV file");
 }
 
 bool SimCommand::Chosen() const { return sim_ && sim_->parsed(); }
@@ -126,7 +130,19 @@ void PrepareStoreForStage(int stage, bool keepTutorials) {
   PrepareStoreForStage(content::LoadArmyCards(content::DefaultContentDir() + "/army_cards.json"), stage, keepTutorials);
 }
 
-BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber) {
+namespace {
+// Long enough for the result screen's sting to ring out.
+constexpr double kStingSeconds = 2.5;
+
+void PlayOn(engine::Application& application, platform::MixRecorder& recorder, double seconds) {
+  for (long frame = 0; frame < std::lround(seconds * 60.0); ++frame) {
+    application.Step();
+    recorder.Advance(engine::Time::unscaledDeltaTime());
+  }
+}
+}  // namespace
+
+BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber, platform::MixRecorder* recorder) {
   PrepareStoreForStage(options.stage, options.tutorial);
   ApplyOverrides(options);
   BattleOutcome out;
@@ -149,6 +165,7 @@ BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber) {
   for (int64_t frame = 0; frame < frameLimit; ++frame) {
     if (player) player->OnFrame(*scene, backend.inputScript());
     application.Step();
+    if (recorder) recorder->Advance(engine::Time::unscaledDeltaTime());
     scene = engine::SceneManager::activeScene();
     auto* ui = scene ? scene->FindObjectOfType<game::InGameUI>() : nullptr;
     if (!ui) {
@@ -160,6 +177,7 @@ BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber) {
                         (ui->levelFailPanel && ui->levelFailPanel->activeSelf());
     if (ui->levelResult != 0 && screen) {
       out.result = ui->levelResult > 0 ? "victory" : "defeat";
+      if (recorder) PlayOn(application, *recorder, kStingSeconds);
       break;
     }
     if (ui->levelResult == 0 && ui->currentTime >= options.maxSeconds) break;
@@ -213,6 +231,19 @@ int SimCommand::Run(const std::string& dataDirOption) const {
       return 1;
     }
   }
+  if (options_.campaign && !options_.audioOut.empty()) {
+    std::fputs("bulwark: sim --audio-out records separate battles, not a --campaign\n", stderr);
+    return 2;
+  }
+  std::unique_ptr<platform::MixRecorder> recorder;
+  if (!options_.audioOut.empty()) {
+    std::string error;
+    recorder = platform::MixRecorder::Open(options_.audioOut, &error);
+    if (!recorder) {
+      std::fprintf(stderr, "bulwark: %s\n", error.c_str());
+      return 1;
+    }
+  }
   auto print = [](const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
@@ -228,9 +259,13 @@ int SimCommand::Run(const std::string& dataDirOption) const {
   const StoreSnapshot before = engine::PlayerPrefs::Store().Entries();
   for (int i = 0; i < options_.battles; ++i) {
     if (i > 0) Restore(before);
-    print(FormatOutcome(RunHeadlessBattle(options_, i), options_.json));
+    print(FormatOutcome(RunHeadlessBattle(options_, i, recorder.get()), options_.json));
   }
   engine::Trace::Close();
+  if (recorder && !recorder->ok()) {
+    std::fprintf(stderr, "bulwark: %s\n", recorder->error().c_str());
+    return 1;
+  }
   return 0;
 }
 

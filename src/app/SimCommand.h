@@ -12,6 +12,10 @@ namespace content {
 struct ArmyCards;
 }
 
+namespace platform {
+class MixRecorder;
+}
+
 namespace app {
 
 struct SimOptions {
@@ -31,6 +35,7 @@ struct SimOptions {
   int field = 0;
   int cardLevel = 0;
   int onlyKind = -1;
+  std::string audioOut;  // a WAV file for the mix of every battle played, one after the other
 };
 
 // What one headless battle came to.
@@ -63,7 +68,10 @@ class SimCommand {
 // Prepares the store as the menu would for the stage, then plays the battle scene of that
 // stage to its result screen or to the time limit. Needs the start-up services running and
 // the game's scenes registered.
-BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber);
+// With a recorder, every frame's sound goes into it, and a battle that ended plays on for the
+// result's sting.
+BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber,
+                                platform::MixRecorder* recorder = nullptr);
 
 // Prepares the store for a battle of `stage`, as a menu visit and the stage map would.
 void PrepareStoreForStage(const content::ArmyCards& cards, int stage, bool keepTutorials);

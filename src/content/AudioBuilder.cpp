@@ -1,5 +1,6 @@
 #include "content/AudioBuilder.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "engine/core/JsonField.h"
 #include "engine/core/Scene.h"
 #include "game/audio/AudioManager.h"
+#include "game/audio/BackgroundMusic.h"
 
 namespace content {
 
@@ -45,9 +47,22 @@ engine::GameObject& BuildAudioManager(engine::Scene& scene, const std::string& d
     sounds.push_back(std::move(s));
   }
 
+  // The scene's background track, started when the scene starts.
+  std::string track;
+  if (root.Has("music")) {
+    const engine::JsonField music = root["music"];
+    if (music.Has(sceneKind)) {
+      track = music[sceneKind].String();
+      const bool known = std::any_of(sounds.begin(), sounds.end(),
+                                     [&](const game::Sound& s) { return s.name == track && s.loop; });
+      if (!known) music[sceneKind].Fail("expected a looping sound of the \"" + sceneKind + "\" table");
+    }
+  }
+
   scene.BeginBuild();  // the table is in place before the manager wakes and makes its sources
   engine::GameObject& go = scene.CreateGameObject("AudioManager");
   go.AddComponent<game::AudioManager>().sounds = std::move(sounds);
+  if (!track.empty()) go.AddComponent<game::BackgroundMusic>().track = track;
   scene.EndBuild();
   return go;
 }

@@ -239,6 +239,7 @@ void BuildRevealPanel(UiKit& kit, GameObject& screen, CardsHandler& handler,
   engine::Button& collect =
       kit.TextButton("Collect", box, {{0.5f, 0.5f}, {0, -1900}, {1200, 300}}, "COLLECT", 150, palette::kGreen);
   collect.onClick.AddListener([&handler] { handler.CloseBoughtCardPanel(); });
+  UiKit::SoundOnClick(collect, "pickup");
   collect.gameObject().SetActive(false);
   handler.boughtCardButton = &collect.gameObject();
   p.SetActive(false);
@@ -300,6 +301,7 @@ void BuildCardPanel(UiKit& kit, GameObject& screen, const ScreenData& d,
   panel.enhanceButton = &kit.TextButton("Enhance", box, {{0.5f, 0.5f}, {-650, -1750}, {1100, 300}}, "UPGRADE", 130,
                                         palette::kGreen);
   panel.enhanceButton->onClick.AddListener([self] { self->Enhance(); });
+  UiKit::SoundOnClick(*panel.enhanceButton, "growUp");
   panel.equipButton =
       &kit.TextButton("Equip", box, {{0.5f, 0.5f}, {650, -1750}, {1100, 300}}, "EQUIP", 130, palette::kBlue);
   panel.equipButton->onClick.AddListener([self] { self->Equip(); });
@@ -374,11 +376,13 @@ GameObject& BuildCollectionScreen(engine::Scene& scene, GameObject& canvas, engi
     kit.Label("Caption", b.gameObject(), {{0.5f, 0.5f}, {0, -80}, {840, 110}}, o.caption, 72, palette::kGold);
     const int id = o.purchase;
     b.onClick.AddListener([&handler, id] { handler.Purchase(id); });
+    UiKit::SoundOnClick(b, "purchase");
   }
   engine::Button& rewarded =
       kit.TextButton("Rewarded", offers, {{0.5f, 0.5f}, {0, 0}, {860, 320}}, "", 0, palette::kGreen);
   handler.rewardedButtonText = &kit.Label("Label", rewarded.gameObject(), {{0.5f, 0.5f}, {0, 0}, {840, 160}}, "", 96);
   rewarded.onClick.AddListener([&handler] { handler.BuyRewarded(); });
+  UiKit::SoundOnClick(rewarded, "purchase");
 
   BuildSlots(kit, s, handler, d, slotAnim);
 

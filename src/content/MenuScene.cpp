@@ -99,12 +99,14 @@ void BuildMenuScene(engine::Scene& scene, const BattleConfig& config, const std:
   engine::Button& play = kit.TextButton("Play", root, {{0.5f, 0.0f}, {0, 1100}, {1800, 420}}, config.Text("play"), 260,
                                         palette::kGreen);
   play.onClick.AddListener([&map] { map.StartBattle(); });
+  UiKit::SoundOnClick(play, "buttonClick");
   // The bottom bar's tabs; the last one (the map) is selected at start.
   GameObject& bar = kit.Panel("BottomBar", root, {{0.5f, 0.0f}, {0, 250}, {3000, 500}}, palette::kDark, "").gameObject();
   const auto tabController = engine::AnimatorController::Load(contentDir + "/animators/tab.json");
   auto tab = [&](const char* name, const std::string& label, float x) -> engine::Button& {
     engine::Button& b = kit.TextButton(name, bar, {{0.5f, 0.5f}, {x, 0}, {940, 380}}, label, 130, palette::kBlue);
     b.gameObject().AddComponent<engine::Animator>().setController(tabController);
+    UiKit::SoundOnClick(b, "buttonClick");
     return b;
   };
   engine::Button& collection = tab("CollectionTab", config.Text("collection"), -990.0f);

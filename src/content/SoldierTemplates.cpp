@@ -73,9 +73,10 @@ SoldierSettings LoadSoldierSettings(const std::string& path) {
   sides.AllowOnly({"player", "enemy"});
   for (auto [key, side] : {std::pair{"player", &s.player}, std::pair{"enemy", &s.enemy}}) {
     const JsonField f = sides[key];
-    f.AllowOnly({"body", "skin"});
+    f.AllowOnly({"body", "skin", "shoulderBoards"});
     side->body = f["body"].String();
     side->skin = f["skin"].String();
+    side->shoulderBoards = f.String("shoulderBoards", "");
   }
   const JsonField m = root["materials"];
   m.AllowOnly(

@@ -18,6 +18,8 @@
 #include "game/battlefield/TrenchesAnimatorController.h"
 #include "game/battlefield/TrenchesControl.h"
 #include "game/camera/ButtonController.h"
+#include "game/camera/FindCamera.h"
+#include "game/camera/HiddenBehindScenery.h"
 
 namespace content {
 
@@ -183,6 +185,8 @@ engine::Slider& BuildHoldCanvas(engine::Scene& scene, engine::GameObject& parent
   go.transform().setLocalScale(engine::Vector3(look.scale));
   auto& canvas = go.AddComponent<engine::Canvas>();
   canvas.renderMode = engine::RenderMode::WorldSpace;
+  go.AddComponent<game::FindCamera>();  // faces the camera
+  go.AddComponent<game::HiddenBehindScenery>();
   engine::RectTransform& rect = engine::RectTransform::Of(go);
   rect.sizeDelta = {look.width, look.barHeight};
 
