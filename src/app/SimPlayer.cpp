@@ -1,6 +1,7 @@
 #include "app/SimPlayer.h"
 
 #include "app/AutoPlayer.h"
+#include "app/NovicePlayer.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -72,6 +73,7 @@ std::unique_ptr<SimPlayer> MakeSimPlayer(const std::string& name, int onlyKind) 
     settings.onlyKind = onlyKind;
     return std::make_unique<AutoPlayer>(settings);
   }
+  if (name == "novice") return std::make_unique<NovicePlayer>();
   return nullptr;
 }
 

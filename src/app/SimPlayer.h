@@ -22,8 +22,9 @@ class SimPlayer {
 
 // "auto": the autoplayer, which plays through the pointer alone (AutoPlayer.h). "none": taps
 // to start and then does nothing. "buyer": also buys soldiers and skills through the purchase
-// buttons whenever the money allows. Null for an unknown name. `onlyKind` (0..4) keeps the
-// autoplayer's army to one soldier kind.
+// buttons whenever the money allows. "novice": a newcomer who does only what the tutorial
+// shows (NovicePlayer.h). Null for an unknown name. `onlyKind` (0..4) keeps the autoplayer's
+// army to one soldier kind.
 std::unique_ptr<SimPlayer> MakeSimPlayer(const std::string& name, int onlyKind = -1);
 
 }  // namespace app
