@@ -169,6 +169,7 @@ TEST_F(SimCommandTest, ACampaignPlaysThroughTheArmyScreenAndRaisesTheCards) {
     if (key.find("CardLevel") != std::string::npos) levels += std::stoi(value);
   EXPECT_GT(levels, 2) << prefs.out;
   EXPECT_EQ(levels, 2 + raised);
+}
 
 TEST_F(SimCommandTest, ANewcomerWhoDoesWhatTheTutorialShowsWinsTheFirstBattleAndFinishesTheLesson) {
   const std::string trace = (dir_.path() / "t.jsonl").string();
