@@ -205,8 +205,7 @@ bool AutoPlayer::PickCard(engine::InputScript& input) {
     if (i >= 0 && i < kKinds && i < static_cast<int>(ui.incrementalPricesSoldier.size()))
       value = ui.incrementalPricesSoldier[static_cast<size_t>(i)];
     else if (i >= 5 && i < 10 && i - 5 < static_cast<int>(ui.incrementalPricesSkill.size()))
-      // A strike is worth its price on a crowded front line, a little less on a thin one.
-      value = ui.incrementalPricesSkill[static_cast<size_t>(i - 5)] * (StrikeWorthIt() ? 10 : 9) / 10;
+      value = ui.incrementalPricesSkill[static_cast<size_t>(i - 5)];
     else if (i == game::CardSpawner::kMoneyCard)
       value = card->Spawner->giftMoney;
     if (value > bestValue) {
