@@ -12,6 +12,7 @@
 
 #include "app/ArgumentChecks.h"
 #include "app/Campaign.h"
+#include "app/ReplayRecorder.h"
 #include "app/SimPlayer.h"
 #include "app/StartupServices.h"
 #include "content/ArmyCards.h"
@@ -63,6 +64,7 @@ void SimCommand::Attach(CLI::App& cli) {
       ->check(CLI::Range(1, 100));
   sim_->add_option("--only-kind", options_.onlyKind, "The autoplayer buys soldiers of this kind only (0 to 4)")
       ->check(CLI::Range(0, 4));
+  sim_->add_option("--record", options_.record, "Record the battle as a replay file (one battle only)");
   sim_->add_option("--audio-out", options_.audioOut, "Write the battles' sound as a 16-bit stereo WAV file");
 }
 
@@ -213,8 +215,8 @@ std::string FormatOutcome(const BattleOutcome& o, bool json) {
 }
 
 int SimCommand::Run(const std::string& dataDirOption) const {
-  if (options_.campaign && !options_.audioOut.empty()) {
-    std::fputs("bulwark: sim --audio-out records separate battles, not a --campaign\n", stderr);
+  if (options_.campaign && (!options_.audioOut.empty() || !options_.record.empty())) {
+    std::fputs("bulwark: sim --audio-out and --record take separate battles, not a --campaign\n", stderr);
     return 2;
   }
   if (!options_.trace.empty())
@@ -244,6 +246,16 @@ int SimCommand::Run(const std::string& dataDirOption) const {
     if (!engine::Trace::Open(options_.trace, &error)) {
       std::fprintf(stderr, "bulwark: cannot write the trace: %s\n", error.c_str());
       return 1;
+    }
+  }
+  std::unique_ptr<ReplayRecorder> replay;
+  if (!options_.record.empty()) {
+    std::string error;
+    int status = 0;
+    replay = ReplayRecorder::ForSim(options_, error, status);
+    if (!replay) {
+      std::fprintf(stderr, "bulwark: %s\n", error.c_str());
+      return status;
     }
   }
   std::unique_ptr<platform::MixRecorder> recorder;

@@ -35,6 +35,7 @@ struct SimOptions {
   int field = 0;
   int cardLevel = 0;
   int onlyKind = -1;
+  std::string record;  // a replay file for the battle, empty for none
   std::string audioOut;  // a WAV file for the mix of every battle played, one after the other
 };
 
