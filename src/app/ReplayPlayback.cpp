@@ -67,6 +67,7 @@ BattleOutcome PlayReplay(const Replay& replay, platform::WindowBackend* window) 
   BattleOutcome out;
   out.stage = h.stage;
   out.scene = h.scene;
+  ReadCardLevels(out);  // the levels the recorded battle fought with, from its stored state
   out.result = h.maxSeconds > 0.0f ? "timeout" : "unfinished";
   const int64_t last = replay.lastFrame();
   for (int64_t frame = 1; frame <= last && !application.quitting(); ++frame) {
