@@ -14,6 +14,7 @@
 #include "engine/render/Screen.h"
 #include "game/battle/InGameUI.h"
 #include "game/battlefield/SpawnManager.h"
+#include "game/persistence/SaveLoadManager.h"
 #include "platform/window/WindowBackend.h"
 
 namespace app {
@@ -67,6 +68,9 @@ BattleOutcome PlayReplay(const Replay& replay, platform::WindowBackend* window) 
   BattleOutcome out;
   out.stage = h.stage;
   out.scene = h.scene;
+  // The army the recording fought with, read from its own store as sim reads it.
+  out.opponent = game::SaveLoadManager::GetFakeLevel();
+  ReadCardLevels(out);
   out.result = h.maxSeconds > 0.0f ? "timeout" : "unfinished";
   const int64_t last = replay.lastFrame();
   for (int64_t frame = 1; frame <= last && !application.quitting(); ++frame) {
