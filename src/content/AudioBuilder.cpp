@@ -11,8 +11,9 @@
 
 namespace content {
 
-engine::GameObject& BuildAudioManager(engine::Scene& scene, const std::string& dataDir,
-                                      const std::string& sceneKind) {
+namespace {
+
+std::vector<game::Sound> LoadSoundTable(const std::string& dataDir, const std::string& sceneKind) {
   const std::string path = dataDir + "/sounds.json";
   const nlohmann::json doc = engine::JsonField::ReadFile(path);
   const engine::JsonField root(doc, path);
@@ -44,7 +45,16 @@ engine::GameObject& BuildAudioManager(engine::Scene& scene, const std::string& d
     s.loop = entry.Boolean("loop", false);
     sounds.push_back(std::move(s));
   }
+  return sounds;
+}
 
+}  // namespace
+
+void CheckSoundTable(const std::string& dataDir, const std::string& sceneKind) { LoadSoundTable(dataDir, sceneKind); }
+
+engine::GameObject& BuildAudioManager(engine::Scene& scene, const std::string& dataDir,
+                                      const std::string& sceneKind) {
+  std::vector<game::Sound> sounds = LoadSoundTable(dataDir, sceneKind);
   scene.BeginBuild();  // the table is in place before the manager wakes and makes its sources
   engine::GameObject& go = scene.CreateGameObject("AudioManager");
   go.AddComponent<game::AudioManager>().sounds = std::move(sounds);

@@ -12,5 +12,7 @@ namespace content {
 // data/sounds.json, clips from data/audio/. engine::DataError on a bad table or clip.
 engine::GameObject& BuildAudioManager(engine::Scene& scene, const std::string& dataDir,
                                       const std::string& sceneKind);
+// Reads and checks that table and its clips without building anything.
+void CheckSoundTable(const std::string& dataDir, const std::string& sceneKind);
 
 }  // namespace content

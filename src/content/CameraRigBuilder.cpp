@@ -136,6 +136,8 @@ void BuildGrass(engine::Scene& scene, const BattlefieldLayout& layout, const Rig
 
 }  // namespace
 
+void CheckCameraData(const std::string& dataDir) { LoadSettings(dataDir + "/camera.json"); }
+
 engine::GameObject& BuildCameraRig(engine::Scene& scene, const BattlefieldLayout& layout,
                                    const std::string& dataDir) {
   const RigSettings s = LoadSettings(dataDir + "/camera.json");

@@ -15,5 +15,7 @@ namespace content {
 // ray lands on (layer 12) and the grass groups. Values from <dataDir>/camera.json.
 // Returns the rig, which carries game::CameraPanning.
 engine::GameObject& BuildCameraRig(engine::Scene& scene, const BattlefieldLayout& layout, const std::string& dataDir);
+// Reads and checks <dataDir>/camera.json without building anything.
+void CheckCameraData(const std::string& dataDir);
 
 }  // namespace content

@@ -331,6 +331,14 @@ void BuildInfoPanel(UiKit& kit, GameObject& screen, const ScreenData& d) {
 
 }  // namespace
 
+void CheckCollectionData(const std::string& contentDir) {
+  const std::string file = contentDir + "/skill_cards.json";
+  ReadScreen(file);
+  game::CardDB::Load(file);
+  engine::AnimatorController::Load(contentDir + "/animators/collection_panel.json");
+  engine::AnimatorController::Load(contentDir + "/animators/collection_slot.json");
+}
+
 GameObject& BuildCollectionScreen(engine::Scene& scene, GameObject& canvas, engine::Button& opener,
                                   const std::string& contentDir) {
   const std::string file = contentDir + "/skill_cards.json";

@@ -16,5 +16,7 @@ namespace content {
 // CardsHandler (its first child is the screen).
 engine::GameObject& BuildCollectionScreen(engine::Scene& scene, engine::GameObject& canvas, engine::Button& opener,
                                           const std::string& contentDir);
+// Reads and checks skill_cards.json and the screen's animators without building anything.
+void CheckCollectionData(const std::string& contentDir);
 
 }  // namespace content

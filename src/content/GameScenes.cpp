@@ -4,11 +4,19 @@
 #include <memory>
 #include <vector>
 
+#include "content/AIBuilder.h"
+#include "content/AudioBuilder.h"
 #include "content/BattleConfig.h"
 #include "content/BattleScene.h"
 #include "content/BattlefieldLayout.h"
+#include "content/CameraRigBuilder.h"
+#include "content/CollectionScreenBuilder.h"
 #include "content/MenuScene.h"
+#include "content/SkillTemplates.h"
+#include "content/SoldierTemplates.h"
 #include "content/StartupController.h"
+#include "content/TowerBuilder.h"
+#include "content/TrenchBuilder.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -30,8 +38,21 @@ void RegisterGameScenes(const std::string& dataDir) {
     layouts.push_back(std::make_shared<const BattlefieldLayout>(
         LoadBattlefieldLayout(dataDir + "/battlefields/" + std::to_string(i) + ".json")));
   engine::MaterialLibrary::Load(dataDir + "/materials.json");
-  for (const char* controller : {"soldier", "pop", "transition", "cards", "hand", "chest", "cardpanel", "tab"})
+  for (const char* controller : {"soldier", "pop", "transition", "cards", "hand", "chest", "cardpanel", "tab", "gate"})
     engine::AnimatorController::Load(dataDir + "/animators/" + controller + ".json");
+  // The files the scene builders read, checked now rather than when a battle is entered.
+  LoadSoldierSettings(dataDir + "/soldiers.json");
+  {
+    engine::Scene scratch;  // the skill templates are made without touching it
+    BuildSkillTemplates(scratch, dataDir);
+  }
+  CheckTowerData(dataDir);
+  CheckTrenchData(dataDir);
+  CheckCameraData(dataDir);
+  LoadAISettings(dataDir);
+  CheckSoundTable(dataDir, "battle");
+  CheckSoundTable(dataDir, "menu");
+  CheckCollectionData(dataDir);
 
   engine::SceneManager::Register(0, "Startup", [](engine::Scene& scene) {
     scene.CreateGameObject("Startup").AddComponent<StartupController>();

@@ -206,6 +206,8 @@ void BuildTower(engine::Scene& scene, engine::GameObject& root, const TowerLook&
 
 }  // namespace
 
+void CheckTowerData(const std::string& dataDir) { LoadLook(dataDir); }
+
 engine::GameObject& BuildTowers(engine::Scene& scene, const BattlefieldLayout& layout,
                                 const std::string& dataDir, const SoldierTemplates* soldiers) {
   TowerLook look = LoadLook(dataDir);

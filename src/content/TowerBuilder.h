@@ -20,5 +20,7 @@ struct SoldierTemplates;
 // of <dataDir>. Looks from <dataDir>/towers.json. Returns the parent.
 engine::GameObject& BuildTowers(engine::Scene& scene, const BattlefieldLayout& layout, const std::string& dataDir,
                                 const SoldierTemplates* soldiers = nullptr);
+// Reads and checks <dataDir>/towers.json without building anything.
+void CheckTowerData(const std::string& dataDir);
 
 }  // namespace content

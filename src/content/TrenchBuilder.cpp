@@ -222,6 +222,8 @@ engine::GameObject& BuildTargetFlag(engine::Scene& scene, engine::GameObject& pa
   return flag;
 }
 
+void CheckTrenchData(const std::string& dataDir) { LoadLook(dataDir); }
+
 engine::GameObject& BuildTrenches(engine::Scene& scene, const BattlefieldLayout& layout,
                                   const std::string& dataDir) {
   TrenchLook look = LoadLook(dataDir);

@@ -19,6 +19,8 @@ namespace content {
 // pass buttons, the hold-progress canvas and the target flag as its last child. Looks
 // from <dataDir>/trenches.json. Returns the manager's object.
 engine::GameObject& BuildTrenches(engine::Scene& scene, const BattlefieldLayout& layout, const std::string& dataDir);
+// Reads and checks <dataDir>/trenches.json without building anything.
+void CheckTrenchData(const std::string& dataDir);
 
 // Parts the towers share with the trenches.
 struct HoldCanvasLook {
