@@ -7,6 +7,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,30 @@ class ContentOverride {
  private:
   std::optional<std::string> old_;
 };
+
+// The page shows the fixture's values, in the order its steps apply them.
+TEST(NewSoldierKindRecipeTest, ThePageShowsTheFixturesValues) {
+  const fs::path source = fs::path(BULWARK_DATA_DIR_DEFAULT).parent_path();
+  const nlohmann::json recipe = Read(source / "tests/app/fixtures/grenadier.json");
+  std::stringstream page;
+  page << std::ifstream(source / "docs/data.md").rdbuf();
+  const std::string text = page.str();
+  const size_t from = text.find("## Recipe: add a soldier kind");
+  const size_t to = text.find("## Recipe:", from + 1);
+  ASSERT_NE(from, std::string::npos);
+  const std::string section = text.substr(from, to - from);
+  std::vector<nlohmann::json> shown;
+  const std::regex block("```json\\n([^`]*)```");
+  for (auto it = std::sregex_iterator(section.begin(), section.end(), block); it != std::sregex_iterator(); ++it)
+    shown.push_back(nlohmann::json::parse((*it)[1].str()));
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0], recipe["kind"]);
+  EXPECT_EQ(shown[1], recipe["material"]);
+  EXPECT_EQ(shown[2], recipe["card"]);
+  const std::string slot = std::to_string(recipe["slot"].get<int>());
+  EXPECT_NE(section.find("`kinds[" + slot + "]`"), std::string::npos);
+  EXPECT_NE(section.find("`prices.soldier[" + slot + "]`: `" + recipe["price"].dump() + "`"), std::string::npos);
+}
 
 TEST(NewSoldierKindRecipeTest, TheRecipesKindSpawnsAndHitsTheEnemyTowerInASimBattle) {
   const fs::path source = fs::path(BULWARK_DATA_DIR_DEFAULT).parent_path();
