@@ -1,5 +1,7 @@
 #include "app/AutoPlayer.h"
 
+#include "app/PointerGestures.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,12 +12,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputScript.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "game/battle/CardController.h"
@@ -25,7 +24,6 @@
 #include "game/battlefield/TowerBehaviour.h"
 #include "game/battlefield/TrenchManager.h"
 #include "game/battlefield/TrenchesControl.h"
-#include "game/camera/ButtonController.h"
 #include "game/camera/CameraPanning.h"
 #include "game/camera/CameraShake.h"
 #include "game/persistence/SaveLoadManager.h"
@@ -41,8 +39,8 @@ using engine::Vector3;
 namespace {
 
 constexpr int kKinds = 5;
-// The mix of kinds the bot aims for, by soldier index: mostly riflemen, backed by the others.
-constexpr std::array<float, kKinds> kMix = {8.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+// The mix of kinds the bot aims for, by soldier index: riflemen first, backed by the others.
+constexpr std::array<float, kKinds> kMix = {4.0f, 1.5f, 0.5f, 1.2f, 1.2f};
 
 struct Soldiers {
   int player = 0, enemy = 0;
@@ -83,25 +81,6 @@ std::array<int, 2> InTrench(const game::TrenchesControl& t) {
   return n;
 }
 
-bool NoUiAt(Vector2 p) {
-  engine::EventSystem* events = engine::EventSystem::current();
-  return !events || events->RaycastAll(p).empty();
-}
-
-bool OnScreen(Vector2 p) {
-  const float margin = 12.0f;
-  return p.x >= margin && p.y >= margin && p.x <= engine::Screen::width() - margin &&
-         p.y <= engine::Screen::height() - margin;
-}
-
-// The object whose collider a press at this screen point lands on, as a world button sees it.
-engine::GameObject* HitAt(Vector2 p) {
-  engine::Camera* cam = engine::Camera::main();
-  if (!cam) return nullptr;
-  std::optional<engine::RaycastHit> hit = engine::Physics::Raycast(cam->ScreenPointToRay(p));
-  return hit && hit->collider ? &hit->collider->gameObject() : nullptr;
-}
-
 }  // namespace
 
 void AutoPlayer::Reset(engine::Scene& scene) {
@@ -111,6 +90,7 @@ void AutoPlayer::Reset(engine::Scene& scene) {
   view_.spawner = scene.FindObjectOfType<game::SpawnManager>();
   busyUntil_ = nextHold_ = 0;
   nextDecision_ = 0.0f;
+  lastStrike_ = 0.0f;
   startTapped_ = false;
   hold_.reset();
   pansWithoutHold_ = 0;
@@ -164,44 +144,42 @@ bool AutoPlayer::Play(engine::InputScript& input) {
   nextDecision_ = ui.currentTime + settings_.decisionPeriod;
   const int money = game::SaveLoadManager::GetMoney();
   const Soldiers field = Field(view_.spawner);
-  if (StrikeWorthIt()) {
-    // The strongest strike it has; saved up for unless the line would be left empty.
-    const int skill = WantedStrike();
-    if (skill >= 0 && Buy(input, ui.skill_CardsUIToggle, skill, false)) return true;
-    if (skill >= 0 && field.player >= 3) return false;
+  // Strikes get a fund of their own once the line is manned: soldiers are bought from what is
+  // above it, and a strike waits for a crowd, or fires anyway after a long wait.
+  const int skill = WantedStrike();
+  const float sinceStrike = ui.currentTime - lastStrike_;
+  const int strikePrice = skill >= 0 ? ui.incrementalPricesSkill[static_cast<size_t>(skill)] : 0;
+  const bool fund = skill >= 0 && field.player >= std::max(5, field.enemy) && sinceStrike >= 12.0f;
+  if (skill >= 0 && (StrikeWorthIt() || (fund && sinceStrike >= 30.0f && !field.enemyAt.empty()))) {
+    if (Buy(input, ui.skill_CardsUIToggle, skill, false)) {
+      if (ui.skill_CardsUIToggle && ui.skill_CardsUIToggle->isOn()) {
+        ++strikes_[static_cast<size_t>(skill)];
+        lastStrike_ = ui.currentTime;
+      }
+      return true;
+    }
+    if (field.player >= std::max(3, field.enemy / 2)) return false;
   }
-  const int kind = WantedSoldier(money);
+  const int kind = WantedSoldier(money - (fund ? strikePrice : 0));
   return kind >= 0 && Buy(input, ui.soldier_CardsUIToggle, kind, true);
 }
 
 // ---- gestures ----
 
 void AutoPlayer::Tap(engine::InputScript& input, Vector2 point, int settleFrames) {
-  input.Press(InputTime::Frame(frame_ + 1), point);
-  input.Release(InputTime::Frame(frame_ + 2), point);
-  busyUntil_ = frame_ + 2 + settleFrames;
+  busyUntil_ = pointer::Tap(input, frame_, point, settleFrames);
   ++taps_;
 }
 
 void AutoPlayer::Drag(engine::InputScript& input, Vector2 from, Vector2 to, int steps) {
-  input.Press(InputTime::Frame(frame_ + 1), from);
-  input.MoveAlong(InputTime::Frame(frame_ + 2), from, to, steps);
-  input.Release(InputTime::Frame(frame_ + 2 + steps), to);
-  busyUntil_ = frame_ + 3 + steps;
+  busyUntil_ = pointer::Drag(input, frame_, from, to, steps);
   ++drags_;
 }
 
 bool AutoPlayer::PressHud(engine::InputScript& input, engine::GameObject* element) {
-  if (!element || !element->activeInHierarchy()) return false;
-  const Vector2 p = engine::RectTransform::Of(*element).screenRect().center();
-  engine::EventSystem* events = engine::EventSystem::current();
-  if (!events || !OnScreen(p)) return false;
-  // Only when the element itself would take the press (nothing drawn over it).
-  std::vector<engine::RaycastResult> hits = events->RaycastAll(p);
-  if (hits.empty() || engine::EventSystem::FindHandler(hits.front().gameObject,
-                                                       engine::EventSystem::PointerMessage::Click) != element)
-    return false;
-  Tap(input, p);
+  std::optional<Vector2> p = pointer::HudTapPoint(element);
+  if (!p) return false;
+  Tap(input, *p);
   return true;
 }
 
@@ -227,7 +205,7 @@ bool AutoPlayer::PickCard(engine::InputScript& input) {
     if (i >= 0 && i < kKinds && i < static_cast<int>(ui.incrementalPricesSoldier.size()))
       value = ui.incrementalPricesSoldier[static_cast<size_t>(i)];
     else if (i >= 5 && i < 10 && i - 5 < static_cast<int>(ui.incrementalPricesSkill.size()))
-      value = ui.incrementalPricesSkill[static_cast<size_t>(i - 5)] * (StrikeWorthIt() ? 1 : 0);
+      value = ui.incrementalPricesSkill[static_cast<size_t>(i - 5)];
     else if (i == game::CardSpawner::kMoneyCard)
       value = card->Spawner->giftMoney;
     if (value > bestValue) {
@@ -236,6 +214,8 @@ bool AutoPlayer::PickCard(engine::InputScript& input) {
     }
   }
   if (best && PressHud(input, &best->controllerButton->gameObject())) {
+    const int i = best->cardIndex;
+    ++picks_[i < kKinds ? 0 : i < 10 ? 1 : 2];
     busyUntil_ += 70;  // the pick is granted a second later, when the panel closes
     return true;
   }
@@ -381,16 +361,47 @@ std::optional<AutoPlayer::Target> AutoPlayer::Desired() const {
   return std::nullopt;
 }
 
+int AutoPlayer::CrowdedEnemyTrench() const {
+  int most = 0;
+  if (view_.trenches)
+    for (game::TrenchesControl* t : view_.trenches->GetTrenches())
+      if (t && !t->trenchesOwnerPlayer) most = std::max(most, InTrench(*t)[1]);
+  return most;
+}
+
 int AutoPlayer::WantedSoldier(int money) const {
   game::InGameUI& ui = *view_.ui;
   const Soldiers field = Field(view_.spawner);
+  // The mix it aims for, bent by what the field shows: short guns for crowded trenches, long
+  // rifles for a spread-out enemy line or the guarded tower, a commander once there is a group
+  // for him to lead.
+  std::array<float, kKinds> mix = kMix;
+  if (CrowdedEnemyTrench() >= 4) {
+    mix[1] *= 2.0f;
+    mix[4] *= 2.5f;
+  }
+  float nearZ = 1e9f, farZ = -1e9f;
+  for (const Vector3& p : field.enemyAt) {
+    nearZ = std::min(nearZ, p.z);
+    farZ = std::max(farZ, p.z);
+  }
+  const std::optional<Target> cur = Current();
+  if ((!field.enemyAt.empty() && farZ - nearZ > 15.0f) || (cur && cur->tower)) mix[3] *= 2.0f;
+  const int commanders = field.playerKinds[2];
+  mix[2] = field.player - commanders >= 6 * (commanders + 1) ? 100.0f : commanders > 0 ? 0.2f : 0.5f;
+  // A kind only just unlocked fights a level or two below the rest: fewer of those.
+  int top = 1;
+  for (int k = 0; k < kKinds; ++k) top = std::max(top, game::SaveLoadManager::GetCardUpgradedLevel(true, k));
+  for (int k = 0; k < kKinds; ++k)
+    mix[static_cast<size_t>(k)] *= static_cast<float>(game::SaveLoadManager::GetCardUpgradedLevel(true, k)) / top;
   int wanted = -1, cheapest = -1;
   float bestShare = 1e9f;
   for (int k = 0; k < kKinds && k < static_cast<int>(ui.soldierButtons.size()); ++k) {
     const auto& rec = ui.soldierButtons[static_cast<size_t>(k)];
     if (!rec.button || (rec.LockedCover && rec.LockedCover->activeSelf())) continue;
+    if (settings_.onlyKind >= 0 && k != settings_.onlyKind) continue;
     const float share =
-        (static_cast<float>(field.playerKinds[static_cast<size_t>(k)]) + 1.0f) / kMix[static_cast<size_t>(k)];
+        (static_cast<float>(field.playerKinds[static_cast<size_t>(k)]) + 1.0f) / mix[static_cast<size_t>(k)];
     if (share < bestShare) {
       bestShare = share;
       wanted = k;
@@ -408,13 +419,23 @@ int AutoPlayer::WantedSoldier(int money) const {
 }
 
 int AutoPlayer::WantedStrike() const {
-  // Strikes that kill outright first, then poison, stun and the shield breaker.
+  // Every unlocked strike in turn: the one fired least so far, the cheaper on a tie; one it
+  // cannot pay yet is worth waiting for.
   const auto& buttons = view_.ui->skillButtons;
-  for (int k = 0; k < static_cast<int>(buttons.size()); ++k) {
+  const auto& prices = view_.ui->incrementalPricesSkill;
+  int wanted = -1;
+  for (int k = 0; k < static_cast<int>(buttons.size()) && k < static_cast<int>(prices.size()); ++k) {
     const auto& rec = buttons[static_cast<size_t>(k)];
-    if (rec.button && !(rec.LockedCover && rec.LockedCover->activeSelf())) return k;
+    if (!rec.button || (rec.LockedCover && rec.LockedCover->activeSelf())) continue;
+    const size_t i = static_cast<size_t>(k);
+    if (wanted < 0) {
+      wanted = k;
+      continue;
+    }
+    const size_t w = static_cast<size_t>(wanted);
+    if (strikes_[i] < strikes_[w] || (strikes_[i] == strikes_[w] && prices[i] < prices[w])) wanted = k;
   }
-  return -1;
+  return wanted;
 }
 
 bool AutoPlayer::StrikeWorthIt() const {
@@ -450,28 +471,13 @@ std::optional<Vector2> AutoPlayer::PressPoint(const Target& target) const {
     const Vector3 s = cam->WorldToScreenPoint(w);
     const Vector2 p(s.x, s.y);
     // Keep clear of the screen's edges, where the HUD and the drawers live.
-    if (s.z <= 0.0f || !OnScreen(p) || p.y < h * 0.25f || p.y > h * 0.85f || !NoUiAt(p)) continue;
-    if (HitAt(p) == obj) return p;
+    if (s.z <= 0.0f || !pointer::OnScreen(p) || p.y < h * 0.25f || p.y > h * 0.85f || !pointer::NoUiAt(p)) continue;
+    if (pointer::HitAt(p) == obj) return p;
   }
   return std::nullopt;
 }
 
-std::optional<Vector2> AutoPlayer::GroundPoint(float screenY) const {
-  const float w = static_cast<float>(engine::Screen::width());
-  // Bare ground first; then a trench or a tower, whose hold the pan cancels at once; never an
-  // order button, which acts on the press.
-  for (bool lenient : {false, true})
-    for (float fx : {0.5f, 0.3f, 0.7f, 0.15f, 0.85f}) {
-      const Vector2 p(w * fx, screenY);
-      if (!NoUiAt(p)) continue;
-      engine::GameObject* hit = HitAt(p);
-      auto* button = hit ? hit->GetComponent<game::ButtonController>() : nullptr;
-      if (!button || (lenient && (hit->GetComponent<game::TrenchesControl>() ||
-                                  hit->GetComponent<game::TowerBehaviour>())))
-        return p;
-    }
-  return std::nullopt;
-}
+std::optional<Vector2> AutoPlayer::GroundPoint(float screenY) const { return pointer::GroundPoint(screenY); }
 
 bool AutoPlayer::CameraSettled() const { return engine::Distance(lastCamera_, prevCamera_) < 0.01f; }
 

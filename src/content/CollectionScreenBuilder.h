@@ -14,9 +14,10 @@ namespace content {
 // pack level-up notice, from data/skill_cards.json. The screen starts hidden; `opener`
 // shows it and its back button hides it. Returns the always-active object holding the
 // CardsHandler (its first child is the screen).
+// Reads and checks <contentDir>/skill_cards.json alone; engine::DataError names the file and field.
+void CheckCollectionScreen(const std::string& contentDir);
+
 engine::GameObject& BuildCollectionScreen(engine::Scene& scene, engine::GameObject& canvas, engine::Button& opener,
                                           const std::string& contentDir);
-// Reads and checks skill_cards.json and the screen's animators without building anything.
-void CheckCollectionData(const std::string& contentDir);
 
 }  // namespace content

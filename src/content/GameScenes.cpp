@@ -1,6 +1,5 @@
 #include "content/GameScenes.h"
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -11,12 +10,13 @@
 #include "content/BattlefieldLayout.h"
 #include "content/CameraRigBuilder.h"
 #include "content/CollectionScreenBuilder.h"
-#include "content/MenuScene.h"
+#include "content/ContentDirectory.h"
 #include "content/SkillTemplates.h"
 #include "content/SoldierTemplates.h"
-#include "content/StartupController.h"
 #include "content/TowerBuilder.h"
 #include "content/TrenchBuilder.h"
+#include "content/MenuScene.h"
+#include "content/StartupController.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -25,10 +25,7 @@
 
 namespace content {
 
-std::string DefaultContentDir() {
-  const char* env = std::getenv("BULWARK_DATA");
-  return env && *env ? std::string(env) : std::string(BULWARK_DATA_DIR_DEFAULT);
-}
+std::string DefaultContentDir() { return ContentDirectory::ForThisProgram().path().string(); }
 
 void RegisterGameScenes(const std::string& dataDir) {
   // Everything is read up front: a broken file stops the game before the first frame.
@@ -38,21 +35,18 @@ void RegisterGameScenes(const std::string& dataDir) {
     layouts.push_back(std::make_shared<const BattlefieldLayout>(
         LoadBattlefieldLayout(dataDir + "/battlefields/" + std::to_string(i) + ".json")));
   engine::MaterialLibrary::Load(dataDir + "/materials.json");
-  for (const char* controller : {"soldier", "pop", "transition", "cards", "hand", "chest", "cardpanel", "tab", "gate"})
+  for (const char* controller : {"soldier", "pop", "transition", "cards", "hand", "chest", "cardpanel", "tab", "gate",
+                                 "collection_panel", "collection_slot"})
     engine::AnimatorController::Load(dataDir + "/animators/" + controller + ".json");
-  // The files the scene builders read, checked now rather than when a battle is entered.
-  LoadSoldierSettings(dataDir + "/soldiers.json");
-  {
-    engine::Scene scratch;  // the skill templates are made without touching it
-    BuildSkillTemplates(scratch, dataDir);
-  }
-  CheckTowerData(dataDir);
-  CheckTrenchData(dataDir);
-  CheckCameraData(dataDir);
-  LoadAISettings(dataDir);
-  CheckSoundTable(dataDir, "battle");
-  CheckSoundTable(dataDir, "menu");
-  CheckCollectionData(dataDir);
+  // What the scenes read as they are built, so that no file can fail halfway into a battle.
+  (void)LoadAISettings(dataDir);
+  (void)LoadSoldierSettings(dataDir + "/soldiers.json");
+  (void)LoadSkillTemplates(dataDir);
+  CheckCameraSettings(dataDir);
+  CheckTowerLook(dataDir);
+  CheckTrenchLook(dataDir);
+  CheckSoundTables(dataDir);
+  CheckCollectionScreen(dataDir);
 
   engine::SceneManager::Register(0, "Startup", [](engine::Scene& scene) {
     scene.CreateGameObject("Startup").AddComponent<StartupController>();

@@ -94,15 +94,17 @@ TEST(NewSoldierKindRecipeTest, TheRecipesKindSpawnsAndHitsTheEnemyTowerInASimBat
   testing_support::CommandResult r;
   {
     ContentOverride content(data);
+    const std::string slotText = std::to_string(slot);
     r = testing_support::RunBulwark({"--data-dir", (dir / "store").string(), "sim", "--stage", "1", "--seed", "1",
-                                     "--max-seconds", "120", "--trace", trace.string()});
+                                     "--card-level", "1", "--only-kind", slotText, "--max-seconds", "120", "--trace",
+                                     trace.string()});
   }
   ASSERT_EQ(r.status, 0) << r.err;
   // Its skin names a material the library has, so it is not drawn as the missing stand-in.
   EXPECT_EQ(r.err.find("no material named"), std::string::npos) << r.err;
 
-  // Stage 1 unlocks only the kinds marked alwaysOn, each at level 1: a player soldier of the
-  // slot deals the kind's damage plus one to the tower, a value no stock kind reaches.
+  // Every card at level 1 and only the slot's kind bought: a player soldier deals the kind's
+  // damage plus one to the tower, a value no stock kind reaches.
   const int towerDamage = recipe["kind"]["damage"].get<int>() + 1;
   int bought = 0, spawned = 0, towerHits = 0;
   std::ifstream in(trace);

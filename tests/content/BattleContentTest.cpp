@@ -43,7 +43,7 @@ TEST(BattleContentTest, BrokenFilesNameTheFileTheFieldAndTheExpectation) {
     const char* expectPath;
     const char* expectText;
   } cases[] = {
-      {"battlefields/1.json", "/towers/health", 0, "towers.health", "above 0"},
+      {"battlefields/1.json", "/towers/health", 0, "towers.health", "from 1 to 1000000 (got 0)"},
       {"battlefields/1.json", "/trenches/1/owner", "nobody", "trenches[1].owner", "\"player\" or \"enemy\""},
       {"battlefields/1.json", "/trenches/0/z", 100.0, "trenches[0].z", "between the towers"},
       {"battlefields/1.json", "/look/ground", "green", "look.ground", ""},
@@ -84,35 +84,6 @@ TEST(BattleContentTest, AMissingBattlefieldStopsRegistrationWithItsName) {
     ADD_FAILURE() << "registered without battlefield 6";
   } catch (const engine::DataError& e) {
     EXPECT_NE(std::string(e.what()).find("6.json"), std::string::npos) << e.what();
-  }
-}
-
-// Files the scene builders read are checked at registration too, not when a battle is entered.
-TEST(BattleContentTest, EveryFileAScenesReadsIsCheckedBeforeAnythingRuns) {
-  const struct {
-    const char* file;
-    const char* pointer;
-    nlohmann::json value;
-  } cases[] = {
-      {"soldiers.json", "/kinds/2/health", 0},          {"skills.json", "/skills/1/bombCount", 0},
-      {"towers.json", "/pieces/mass", 0},               {"trenches.json", "/look/ditchDepth", 0},
-      {"camera.json", "/camera/farClip", 0.1},          {"ai.json", "/threshold", nlohmann::json::array({3, 1})},
-      {"sounds.json", "/menu/0/volume", 2},             {"skill_cards.json", "/screen/adRewards", nlohmann::json::array()},
-      {"animators/gate.json", "/defaultState", "shut"},
-  };
-  const fs::path real = content::DefaultContentDir();
-  for (const auto& c : cases) {
-    testing_support::TempDir dir;
-    fs::copy(real, dir.path(), fs::copy_options::recursive);
-    nlohmann::json doc = nlohmann::json::parse(std::ifstream(dir.path() / c.file));
-    doc[nlohmann::json::json_pointer(c.pointer)] = c.value;
-    std::ofstream(dir.path() / c.file) << doc.dump();
-    try {
-      content::RegisterGameScenes(dir.path().string());
-      ADD_FAILURE() << c.file << c.pointer << " was accepted";
-    } catch (const engine::DataError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
-    }
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ union SDL_Event;
 namespace platform {
 
 class HudRenderer;
+class IconLibrary;
 struct SceneDrawStats;
 class ImGuiLayer;
 class SceneRenderer;
@@ -64,10 +66,15 @@ class WindowBackend : public engine::Backend {
   // What the last frame's 3D view drew.
   const SceneDrawStats& drawStats() const;
   DevPanel& devPanel() { return devPanel_; }
+  // For watching a replay: the window's own pointer and keys stop reaching the game and the
+  // screen size is left to the caller; quit, F1 and the developer panel still work, and
+  // each key pressed goes to `onKey`.
+  void DetachInput(std::function<void(engine::KeyCode)> onKey);
   bool hudFontLoaded() const;
 
  private:
   void Handle(const SDL_Event& e);
+  void HandleDetached(const SDL_Event& e);
   engine::Vector2 ToScreen(float xPoints, float yPoints) const;
 
   WindowBackendOptions options_;
@@ -76,12 +83,15 @@ class WindowBackend : public engine::Backend {
   std::unique_ptr<ImGuiLayer> imgui_;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<HudRenderer> hud_;
+  std::unique_ptr<IconLibrary> icons_;
   DevPanel devPanel_;
   engine::InputScript script_;
   FrameLimiter limiter_;
   engine::Vector2 mousePoints_{-1.0f, -1.0f};
   int touches_ = 0;
   bool quit_ = false;
+  bool detached_ = false;
+  std::function<void(engine::KeyCode)> onKey_;
   bool captureNext_ = false;
   std::vector<uint8_t> captured_;
   uint64_t frameStart_ = 0;
