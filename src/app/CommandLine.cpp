@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "app/ArgumentChecks.h"
 #include "app/PrefsCommand.h"
 #include "app/ReplayCommand.h"
 #include "app/ScreenshotCommand.h"
@@ -31,7 +32,8 @@ int RunCommandLine(int argc, char** argv) {
   std::string dataDir;
   cli.add_option("--data-dir", dataDir,
                  "Where the game keeps its store (default: $BULWARK_DATA_DIR, else $XDG_DATA_HOME/bulwark, "
-                 "else ~/.local/share/bulwark)");
+                 "else ~/.local/share/bulwark)")
+      ->check(NotEmpty());
   bool dev = false;
   cli.add_flag("--dev", dev, "Developer shortcuts in battle: C wins, F loses, space adds 10 money");
   PrefsCommand prefs;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "app/ArgumentChecks.h"
 #include "app/ReplayRecorder.h"
 #include "app/SimPlayer.h"
 #include "app/StartupServices.h"
@@ -40,10 +41,11 @@ void SimCommand::Attach(CLI::App& cli) {
   sim_ = cli.add_subcommand("sim", "Play battles without a window and print how each ended");
   sim_->add_option("--stage", options_.stage, "Stage number to play (1 or more)")->check(CLI::PositiveNumber);
   sim_->add_option("--battles", options_.battles, "How many battles to play in a row")->check(CLI::PositiveNumber);
-  sim_->add_option("--seed", options_.seed, "Seed of the game's random numbers (each battle adds its number)");
+  sim_->add_option("--seed", options_.seed, "Seed of the game's random numbers (each battle adds its number)")
+      ->check(SeedNumber());
   sim_->add_option("--trace", options_.trace, "Write what happens as JSON lines to this file");
   sim_->add_option("--max-seconds", options_.maxSeconds, "End a battle as a timeout at this battle clock")
-      ->check(CLI::PositiveNumber);
+      ->check(FiniteWithin(0.01, 86400.0));
   sim_->add_flag("--json", options_.json, "Print one JSON object per battle");
   sim_->add_flag("--tutorial", options_.tutorial, "Keep the tutorials of a fresh data directory");
   sim_->add_option("--player", options_.player, "Who plays the player's side: auto, buyer or none")
@@ -72,7 +74,8 @@ void PrepareStoreForStage(const content::ArmyCards& cards, int stage, bool keepT
       SaveLoadManager::AddCardData(soldier, kind, 1);
     }
   }
-  while (SaveLoadManager::GetFakeLevel() < stage) SaveLoadManager::IncreaseFakeLevel();
+  // One write, whatever the stage: the stage number only ever grows, one win at a time.
+  if (SaveLoadManager::GetFakeLevel() < stage) engine::PlayerPrefs::SetInt("fakeLevel", stage);
   SaveLoadManager::SetCurrentPlayedLevel(stage);
   SaveLoadManager::SetLastPlayedLevel(game::LevelMap::SceneOfStage(stage));
 }
@@ -153,18 +156,26 @@ std::string FormatOutcome(const BattleOutcome& o, bool json) {
 }
 
 int SimCommand::Run(const std::string& dataDirOption) const {
+  if (!options_.trace.empty())
+    if (std::string why = CannotWrite(options_.trace); !why.empty()) {
+      std::fprintf(stderr, "bulwark: cannot write the trace: %s\n", why.c_str());
+      return 1;
+    }
+  if (!options_.audioOut.empty())
+    if (std::string why = CannotWrite(options_.audioOut); !why.empty()) {
+      std::fprintf(stderr, "bulwark: cannot write the sound: %s\n", why.c_str());
+      return 1;
+    }
+  // Content first: a bad file leaves the store untouched.
+  if (std::string why = LoadGameContent(content::DefaultContentDir()); !why.empty()) {
+    std::fprintf(stderr, "bulwark: bad content: %s\n", why.c_str());
+    return 1;
+  }
   std::unique_ptr<StartupServices> services;
   try {
     services = StartupServices::Start(dataDirOption);
   } catch (const platform::StorageError& e) {
     std::fprintf(stderr, "bulwark: %s\n", e.what());
-    return 1;
-  }
-  try {
-    engine::SceneManager::ClearRegistry();
-    content::RegisterGameScenes(content::DefaultContentDir());
-  } catch (const engine::DataError& e) {
-    std::fprintf(stderr, "bulwark: bad content: %s\n", e.what());
     return 1;
   }
   if (!options_.trace.empty()) {
@@ -194,7 +205,16 @@ int SimCommand::Run(const std::string& dataDirOption) const {
     }
   }
   for (int i = 0; i < options_.battles; ++i) {
-    const BattleOutcome o = RunHeadlessBattle(options_, i, recorder.get());
+    BattleOutcome o;
+    try {
+      o = RunHeadlessBattle(options_, i, recorder.get());
+    } catch (const std::exception& e) {
+      // Content changed under us, or a store write failed: one message, never an abort.
+      engine::SceneManager::Unload();
+      engine::Trace::Close();
+      std::fprintf(stderr, "bulwark: %s\n", e.what());
+      return 1;
+    }
     std::printf("%s\n", FormatOutcome(o, options_.json).c_str());
     std::fflush(stdout);
   }

@@ -10,13 +10,13 @@
 #include <sstream>
 #include <vector>
 
+#include "app/ArgumentChecks.h"
 #include "app/BattleStats.h"
 #include "app/ForkPool.h"
 #include "app/SimCommand.h"
 #include "app/SweepPlan.h"
 #include "app/SweepSummary.h"
 #include "content/GameScenes.h"
-#include "engine/core/DataError.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
@@ -36,9 +36,10 @@ void SweepCommand::Attach(CLI::App& cli) {
       ->check(CLI::Range(1, 1024));
   command_->add_option("--shard", shard_, "Play only the I-th of N slices of the sweep, I/N; shards' battles.csv "
                                           "files concatenated in order are the whole sweep's");
-  command_->add_option("--seed", seed_, "Seed of battle 0 of each stage; battle b plays seed + b (default 1)");
+  command_->add_option("--seed", seed_, "Seed of battle 0 of each stage; battle b plays seed + b (default 1)")
+      ->check(SeedNumber());
   command_->add_option("--max-seconds", maxSeconds_, "End a battle as a timeout at this battle clock")
-      ->check(CLI::PositiveNumber);
+      ->check(FiniteWithin(0.01, 86400.0));
   command_->add_option("--out", out_, "Directory for battles.csv and summary.csv")->required();
   command_->add_flag("--summarize", summarize_, "Only write summary.csv from the battles.csv already in --out");
 }
@@ -75,11 +76,8 @@ int SweepCommand::Run() const {
     std::fprintf(stderr, "bulwark: cannot write %s\n", battlesFile.c_str());
     return 1;
   }
-  try {
-    engine::SceneManager::ClearRegistry();
-    content::RegisterGameScenes(content::DefaultContentDir());
-  } catch (const engine::DataError& e) {
-    std::fprintf(stderr, "bulwark: bad content: %s\n", e.what());
+  if (std::string why = LoadGameContent(content::DefaultContentDir()); !why.empty()) {
+    std::fprintf(stderr, "bulwark: bad content: %s\n", why.c_str());
     return 1;
   }
 

@@ -24,11 +24,10 @@ std::vector<ArmyCard> ReadCards(const engine::JsonField& list, bool soldiers) {
     card.gives = c["gives"].String();
     if (card.gives.empty()) c["gives"].Fail("expected what the card gives");
     if (soldiers) {
-      card.damage = c["damage"].Integer();
-      card.health = c["health"].Integer();
+      card.damage = c["damage"].IntegerIn(0, 1000000);
+      card.health = c["health"].IntegerIn(0, 1000000);
     }
-    card.range = c["range"].Number();
-    if (card.range <= 0.0f) c["range"].Fail("expected a range above 0");
+    card.range = c["range"].NumberIn(0.01f, 1000.0f);
     card.alwaysOn = c["alwaysOn"].Boolean();
     cards.push_back(card);
   }

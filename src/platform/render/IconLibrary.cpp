@@ -22,8 +22,11 @@ Vector2 Point(const JsonField& f) {
   return p;
 }
 
+// One coordinate pair given as two separate numbers, as circles and rectangles write them.
+Vector2 Point(const JsonField& x, const JsonField& y) { return {x.NumberIn(0.0f, kSide), y.NumberIn(0.0f, kSide)}; }
+
 std::vector<Vector2> Points(const JsonField& f, size_t least) {
-  if (f.Size() < least) f.Fail("expected at least " + std::to_string(least) + " points");
+  if (f.Size() < least || f.Size() > 64) f.Fail("expected " + std::to_string(least) + " to 64 points");
   std::vector<Vector2> out;
   for (size_t i = 0; i < f.Size(); ++i) out.push_back(Point(f.At(i)));
   return out;
@@ -56,20 +59,18 @@ IconLibrary::Shape ReadShape(const JsonField& f) {
     const JsonField c = f["circle"];
     if (c.Size() != 3) c.Fail("expected [x, y, radius]");
     s.kind = IconLibrary::Shape::Kind::Circle;
-    s.points = {Vector2(c.At(0).Number(), c.At(1).Number())};
-    s.radius = c.At(2).Number();
-    if (s.radius <= 0.0f) c.Fail("expected a radius above 0");
+    s.points = {Point(c.At(0), c.At(1))};
+    s.radius = c.At(2).NumberIn(0.01f, kSide);
   } else if (f.Has("rect")) {
     const JsonField r = f["rect"];
     if (r.Size() != 4) r.Fail("expected [x0, y0, x1, y1]");
     s.kind = IconLibrary::Shape::Kind::Rect;
-    s.points = {Vector2(r.At(0).Number(), r.At(1).Number()), Vector2(r.At(2).Number(), r.At(3).Number())};
-    s.radius = f.Number("round", 0.0f);
+    s.points = {Point(r.At(0), r.At(1)), Point(r.At(2), r.At(3))};
+    s.radius = f.Has("round") ? f["round"].NumberIn(0.0f, kSide * 0.5f) : 0.0f;
   } else if (f.Has("line")) {
     s.kind = IconLibrary::Shape::Kind::Line;
     s.points = Points(f["line"], 2);
-    s.width = f.Number("width", 3.0f);
-    if (s.width <= 0.0f) f["width"].Fail("expected a width above 0");
+    s.width = f.Has("width") ? f["width"].NumberIn(0.01f, kSide) : 3.0f;
   } else {
     f.Fail("expected one of \"poly\", \"circle\", \"rect\" or \"line\"");
   }
@@ -84,7 +85,7 @@ IconLibrary Read(const nlohmann::json& doc, const std::string& source) {
     const JsonField icon = root[it.key()];
     icon.AllowOnly({"shapes"});
     const JsonField shapes = icon["shapes"];
-    if (shapes.Size() == 0) shapes.Fail("expected at least one shape");
+    if (shapes.Size() == 0 || shapes.Size() > 256) shapes.Fail("expected 1 to 256 shapes");
     IconLibrary::Icon out;
     for (size_t i = 0; i < shapes.Size(); ++i) out.shapes.push_back(ReadShape(shapes.At(i)));
     icons.emplace(it.key(), std::move(out));
