@@ -28,6 +28,9 @@ int RunCommandLine(int argc, char** argv) {
       "  with --dev: C wins the battle, F loses it, space adds 10 money\n"
       "  watching a replay (replay FILE --window): 1, 2 and 4 play it at that speed");
   cli.require_subcommand(0, 1);
+  // The global options may also follow the command (`bulwark sim --data-dir DIR`): a
+  // command passes the options it does not know up to here.
+  cli.fallthrough();
 
   std::string dataDir;
   cli.add_option("--data-dir", dataDir,

@@ -48,8 +48,8 @@ void SimCommand::Attach(CLI::App& cli) {
       ->check(FiniteWithin(0.01, 86400.0));
   sim_->add_flag("--json", options_.json, "Print one JSON object per battle");
   sim_->add_flag("--tutorial", options_.tutorial, "Keep the tutorials of a fresh data directory");
-  sim_->add_option("--player", options_.player, "Who plays the player's side: auto, buyer or none")
-      ->check(CLI::IsMember({"auto", "buyer", "none"}));
+  sim_->add_option("--player", options_.player, "Who plays the player's side: auto, buyer, novice or none")
+      ->check(CLI::IsMember({"auto", "buyer", "novice", "none"}));
   sim_->add_option("--record", options_.record, "Record the battle as a replay file (one battle only)");
   sim_->add_option("--audio-out", options_.audioOut, "Write the battles' sound as a 16-bit stereo WAV file");
 }

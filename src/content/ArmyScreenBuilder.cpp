@@ -58,6 +58,8 @@ CardManager::Card BuildCardRow(UiKit& kit, GameObject& grid, int panel, const Ar
   c.LevelUpImg = &badge.gameObject();
   engine::Image& locked = kit.Panel("Locked", b, {{0.5f, 0.5f}, {0, 0}, {540, 880}}, Vector4(0.15f, 0.15f, 0.17f, 0.85f));
   locked.raycastTarget = false;
+  // The kind's name stays readable on the cover, so a player knows what a card would unlock.
+  kit.Label("Name", locked.gameObject(), {{0.5f, 1.0f}, {0, -90}, {520, 140}}, card.name, 80);
   kit.Label("Text", locked.gameObject(), {{0.5f, 0.5f}, {0, -200}, {520, 120}}, "LOCKED", 80);
   engine::Image& lock = kit.Panel("Lock", locked.gameObject(), {{0.5f, 0.5f}, {0, 60}, {200, 200}}, palette::kGrey, "circle");
   lock.raycastTarget = false;

@@ -156,6 +156,7 @@ engine::GameObject& BuildCameraRig(engine::Scene& scene, const BattlefieldLayout
   rig.transform().setPosition(engine::Vector3(0.0f, 0.0f, c.restZ));
   auto& panning = rig.AddComponent<game::CameraPanning>();
   panning.CurrentRange = engine::Vector4(0.0f, 0.0f, c.upperZ, c.lowerZ);
+  panning.firstPose = engine::Vector3(0.0f, 0.0f, c.restZ);  // where the fly-in ends
   panning.cam = &camera;
   panning.camPos = &rig;
   panning.planeLayer = 1 << kGroundLayer;

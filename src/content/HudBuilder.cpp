@@ -125,7 +125,9 @@ InGameUI::Incremental BuildPurchaseButton(Hud& h, GameObject& drawer, int i, con
       h.kit.Panel("LockedCover", go, {{0.5f, 0.5f}, {0, 0}, {540, 500}}, Vector4(0.2f, 0.2f, 0.22f, 0.92f));
   locked.gameObject().setTag("IgnoreUI");
   UiKit::SoundOnClick(locked.gameObject().AddComponent<engine::Button>(), "wrongDoor");
-  h.kit.Label("Locked", locked.gameObject(), {{0.5f, 0.5f}, {0, 0}, {520, 150}}, h.config.Text("locked"),
+  // The kind's name on the cover, above the word, so a locked button still says what it is.
+  h.kit.Label("Name", locked.gameObject(), {{0.5f, 1.0f}, {0, -70}, {520, 110}}, name, static_cast<int>(kSmall * 0.72f));
+  h.kit.Label("Locked", locked.gameObject(), {{0.5f, 0.5f}, {0, -40}, {520, 150}}, h.config.Text("locked"),
               static_cast<int>(kSmall));
   locked.gameObject().SetActive(false);
   rec.LockedCover = &locked.gameObject();
@@ -204,6 +206,8 @@ void BuildBuyPanel(Hud& h, game::TutorialBehaviour& tutorial) {
   }
   tutorial.TutorialObjectsUI = {&engine::RectTransform::Of(ui.soldier_CardsUIToggle->gameObject()),
                                 &engine::RectTransform::Of(ui.skill_CardsUIToggle->gameObject())};
+  tutorial.TutorialObjectsOpenUI = {&engine::RectTransform::Of(ui.soldierButtons[0].button->gameObject()),
+                                    &engine::RectTransform::Of(ui.skillButtons[0].button->gameObject())};
 }
 
 void BuildStartAndTutorial(Hud& h, game::TutorialBehaviour& tutorial,
@@ -220,7 +224,8 @@ void BuildStartAndTutorial(Hud& h, game::TutorialBehaviour& tutorial,
   ui.flag = &flag.gameObject();
   ui.flagrect = &flag.rectTransform();
 
-  tutorial.tutorialText = &h.kit.Label("TutorialCaption", h.root, {{0.5f, 0.5f}, {0, 900}, {2800, 300}}, "",
+  // Below the middle, over open ground at the resting view rather than over a trench line.
+  tutorial.tutorialText = &h.kit.Label("TutorialCaption", h.root, {{0.5f, 0.5f}, {0, -400}, {2800, 300}}, "",
                                        static_cast<int>(kNormal), palette::kGold);
   engine::Image& arrow =
       h.kit.Panel("TutorialArrow", h.root, {{0.0f, 0.0f}, {0, 0}, {260, 260}}, palette::kGold, "pointer");

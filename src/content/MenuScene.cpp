@@ -42,8 +42,10 @@ engine::Template StageNodeTemplate(const std::string& contentDir, const char* na
   const auto pop = engine::AnimatorController::Load(contentDir + "/animators/pop.json");
   t.build = [pop, last](GameObject& node) {
     UiKit kit(node.scene());
-    UiKit::Place(node, {{0.5f, 0.5f}, {0, 0}, {900, 450}});
-    kit.Panel("Path", node, {{0.5f, 0.5f}, {0, last ? -112.0f : 0.0f}, {90, last ? 225.0f : 450.0f}},
+    // Close enough together that the current stage and the next three fit between the
+    // title and the stage caption on a phone.
+    UiKit::Place(node, {{0.5f, 0.5f}, {0, 0}, {900, 380}});
+    kit.Panel("Path", node, {{0.5f, 0.5f}, {0, last ? -95.0f : 0.0f}, {90, last ? 190.0f : 380.0f}},
               Vector4(0.85f, 0.80f, 0.62f, 1.0f), "");
     GameObject& holder = kit.Empty("Holder", node, {{0.5f, 0.5f}, {0, 0}, {340, 340}});
     engine::Image& disc = kit.Panel("StageToggle", holder, {{0.5f, 0.5f}, {0, 0}, {340, 340}}, palette::kBlue, "circle");
@@ -83,10 +85,8 @@ void BuildMenuScene(engine::Scene& scene, const BattleConfig& config, const std:
   game::LevelMap& map = root.AddComponent<game::LevelMap>();
 
   UiKit kit(scene);
-  kit.Label("Title", root, {{0.5f, 1.0f}, {0, -900}, {2800, 600}}, config.Text("title"), 480, palette::kGold);
-  kit.Label("Subtitle", root, {{0.5f, 1.0f}, {0, -1400}, {2800, 250}}, config.Text("subtitle"), 150);
   // The road of stages: nodes in a column, the current stage kept in the middle.
-  GameObject& road = kit.Empty("Road", root, {{0.5f, 0.5f}, {0, -200}, {900, 450}});
+  GameObject& road = kit.Empty("Road", root, {{0.5f, 0.5f}, {0, -200}, {900, 380}});
   road.AddComponent<engine::VerticalLayoutGroup>().spacing = 0.0f;
   SceneAssets& assets = root.AddComponent<SceneAssets>();
   map.firstLevel = &assets.Add(StageNodeTemplate(contentDir, "FirstStage", false));
@@ -96,7 +96,7 @@ void BuildMenuScene(engine::Scene& scene, const BattleConfig& config, const std:
   map.PassedLevelSprite = {"circle", palette::kBlue};
   map.NotPassedLevelSprite = {"circle", palette::kGrey};
   // Everything above the road's top and below the play button is covered by the frame.
-  kit.Panel("TopFrame", root, {{0.5f, 1.0f}, {0, -750}, {3000, 1500}}, Vector4(0.16f, 0.22f, 0.18f, 1.0f), "");
+  kit.Panel("TopFrame", root, {{0.5f, 1.0f}, {0, -700}, {3000, 1400}}, Vector4(0.16f, 0.22f, 0.18f, 1.0f), "");
   kit.Label("Title", root, {{0.5f, 1.0f}, {0, -550}, {2800, 600}}, config.Text("title"), 480, palette::kGold);
   kit.Label("Subtitle", root, {{0.5f, 1.0f}, {0, -1050}, {2800, 250}}, config.Text("subtitle"), 150);
   kit.Panel("BottomFrame", root, {{0.5f, 0.0f}, {0, 1100}, {3000, 2200}}, Vector4(0.16f, 0.22f, 0.18f, 1.0f), "");

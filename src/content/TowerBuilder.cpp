@@ -14,7 +14,9 @@
 #include "engine/ui/Slider.h"
 #include "game/battlefield/TowerBehaviour.h"
 #include "game/camera/ButtonController.h"
+#include "game/soldiers/SoldierAttackControl.h"
 #include "game/soldiers/SoldierBehaviour.h"
+#include "game/soldiers/SoldierType.h"
 
 namespace content {
 
@@ -39,6 +41,10 @@ struct TowerLook {
   int columns = 3, rows = 3, layers = 3;
   float pieceMass = 0.4f;
   Effect decal{}, dirt{}, explosion{};
+  // The soldier on each tower: its kind, and a range box of its own that reaches every
+  // attacker where it stops to hit the tower (a kind's own box is made for the open field).
+  int guardKind = 0;
+  engine::Vector3 guardRange{4.0f, 12.0f, 10.0f};
 };
 
 HoldCanvasLook Bar(const engine::JsonField& c) {
@@ -65,7 +71,7 @@ TowerLook LoadLook(const std::string& dataDir) {
   const std::string file = dataDir + "/towers.json";
   nlohmann::json doc = engine::JsonField::ReadFile(file);
   engine::JsonField root(doc, file);
-  root.AllowOnly({"body", "materials", "healthCanvas", "holdCanvas", "flag", "pieces", "effects"});
+  root.AllowOnly({"body", "materials", "healthCanvas", "holdCanvas", "flag", "pieces", "effects", "guard"});
   auto materials = engine::MaterialLibrary::Load(dataDir + "/materials.json");
   auto material = [&](const engine::JsonField& f) {
     const engine::Material* m = materials->Find(f.String());
@@ -103,6 +109,13 @@ TowerLook LoadLook(const std::string& dataDir) {
   look.decal = LoadEffect(e["decal"]);
   look.dirt = LoadEffect(e["dirt"]);
   look.explosion = LoadEffect(e["explosion"]);
+  engine::JsonField g = root["guard"];
+  g.AllowOnly({"kind", "range"});
+  look.guardKind = g["kind"].IntegerAtLeast(0);
+  if (look.guardKind > 4) g["kind"].Fail("expected a soldier index from 0 to 4");
+  look.guardRange = g["range"].Vec3();
+  if (!(look.guardRange.x > 0 && look.guardRange.y > 0 && look.guardRange.z > 0))
+    g["range"].Fail("must be positive on every axis");
   return look;
 }
 
@@ -199,6 +212,13 @@ void BuildTower(engine::Scene& scene, engine::GameObject& root, const TowerLook&
     engine::GameObject& soldier =
         scene.Instantiate(*towerSoldier, top, towerSoldier->rotation, &root.transform());
     tower.towerSoldier = soldier.GetComponent<game::SoldierBehaviour>();
+    // Set before the soldier's own start-up, which makes it a tower soldier of this kind.
+    if (auto* type = soldier.GetComponent<game::SoldierType>()) type->soldierIndex = look.guardKind;
+    if (auto* attack = soldier.GetComponent<game::SoldierAttackControl>()) {
+      const auto kind = static_cast<size_t>(look.guardKind);
+      if (attack->size.size() <= kind) attack->size.resize(kind + 1, engine::Vector3(0.0f));
+      attack->size[kind] = look.guardRange;
+    }
   }
 
   // Last child: the target flag, on the roof.

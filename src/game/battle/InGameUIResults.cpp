@@ -55,6 +55,7 @@ engine::Routine InGameUI::LevelComplete() {
   if (aiControl) aiControl->GameEnd();
   if (tutorial_Behaviour && tutorial_Behaviour->TutorialArrow)
     tutorial_Behaviour->TutorialArrow->SetActive(false);
+  if (tutorial_Behaviour) tutorial_Behaviour->ClearCaption();
   if (SaveLoadManager::GetCurrentPlayedLevel() == SaveLoadManager::GetFakeLevel()) {
     SaveLoadManager::IncreaseFakeLevel();
     SaveLoadManager::SetCurrentPlayedLevel(SaveLoadManager::GetFakeLevel());
@@ -81,7 +82,10 @@ engine::Routine InGameUI::LevelFail() {
   engine::Trace::Emit("level_end", {{"result", "defeat"}});
   SendLevelEvents(2);
   if (aiControl) aiControl->GameEnd();
-  if (tutorial_Behaviour) tutorial_Behaviour->ActivateTutorialHand(false);
+  if (tutorial_Behaviour) {
+    tutorial_Behaviour->ActivateTutorialHand(false);
+    tutorial_Behaviour->ClearCaption();
+  }
   ShowOneChild(sadEmojisHolder);
   levelFinished = true;
   Show(levelupPanel, false);
