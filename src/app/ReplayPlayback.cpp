@@ -14,6 +14,7 @@
 #include "engine/render/Screen.h"
 #include "game/battle/InGameUI.h"
 #include "game/battlefield/SpawnManager.h"
+#include "game/persistence/SaveLoadManager.h"
 #include "platform/window/WindowBackend.h"
 
 namespace app {
@@ -62,11 +63,14 @@ BattleOutcome PlayReplay(const Replay& replay, platform::WindowBackend* window) 
     });
   }
   engine::Application application(backend);
-  engine::Scene* scene = &engine::SceneManager::LoadImmediately(h.scene);
-
+  // Read as sim reads them, from the store before the battle scene is built.
   BattleOutcome out;
   out.stage = h.stage;
   out.scene = h.scene;
+  out.opponent = game::SaveLoadManager::GetFakeLevel();
+  ReadCardLevels(out);
+  engine::Scene* scene = &engine::SceneManager::LoadImmediately(h.scene);
+
   out.result = h.maxSeconds > 0.0f ? "timeout" : "unfinished";
   const int64_t last = replay.lastFrame();
   for (int64_t frame = 1; frame <= last && !application.quitting(); ++frame) {
