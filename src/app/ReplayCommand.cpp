@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/ArgumentChecks.h"
 #include "app/ReplayPlayback.h"
 #include "content/GameScenes.h"
-#include "engine/core/DataError.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
 #include "platform/audio/AudioOutput.h"
@@ -33,11 +33,8 @@ int ReplayCommand::Run() const {
     return 1;
   }
   const std::string content = content::DefaultContentDir();
-  try {
-    engine::SceneManager::ClearRegistry();
-    content::RegisterGameScenes(content);
-  } catch (const engine::DataError& e) {
-    std::fprintf(stderr, "bulwark: bad content: %s\n", e.what());
+  if (std::string why = LoadGameContent(content); !why.empty()) {
+    std::fprintf(stderr, "bulwark: bad content: %s\n", why.c_str());
     return 1;
   }
   if (!engine::SceneManager::IsRegistered(replay.header.scene)) {

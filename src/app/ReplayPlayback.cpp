@@ -13,8 +13,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Screen.h"
 #include "game/battle/InGameUI.h"
-#include "game/persistence/SaveLoadManager.h"
 #include "game/battlefield/SpawnManager.h"
+#include "game/persistence/SaveLoadManager.h"
 #include "platform/window/WindowBackend.h"
 
 namespace app {
@@ -63,13 +63,14 @@ BattleOutcome PlayReplay(const Replay& replay, platform::WindowBackend* window) 
     });
   }
   engine::Application application(backend);
-  engine::Scene* scene = &engine::SceneManager::LoadImmediately(h.scene);
-
+  // Read as sim reads them, from the store before the battle scene is built.
   BattleOutcome out;
   out.stage = h.stage;
   out.scene = h.scene;
   out.opponent = game::SaveLoadManager::GetFakeLevel();
-  ReadCardLevels(out);  // from the recorded store, as the recorded battle read them
+  ReadCardLevels(out);
+  engine::Scene* scene = &engine::SceneManager::LoadImmediately(h.scene);
+
   out.result = h.maxSeconds > 0.0f ? "timeout" : "unfinished";
   const int64_t last = replay.lastFrame();
   for (int64_t frame = 1; frame <= last && !application.quitting(); ++frame) {

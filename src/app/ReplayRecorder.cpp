@@ -1,5 +1,6 @@
 #include "app/ReplayRecorder.h"
 
+#include "app/ArgumentChecks.h"
 #include "app/BuildVersion.h"
 #include "app/SimCommand.h"
 
@@ -59,13 +60,10 @@ std::unique_ptr<ReplayRecorder> ReplayRecorder::ForSim(const SimOptions& sim, st
     status = 2;
     return nullptr;
   }
-  {
-    std::ofstream probe(sim.record, std::ios::app);
-    if (!probe) {
-      error = "cannot write the replay " + sim.record;
-      status = 1;
-      return nullptr;
-    }
+  if (std::string why = CannotWrite(sim.record); !why.empty()) {
+    error = "cannot write the replay " + sim.record + ": " + why;
+    status = 1;
+    return nullptr;
   }
   Options o;
   o.file = sim.record;

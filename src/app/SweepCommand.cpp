@@ -4,19 +4,22 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <nlohmann/json.hpp>
 #include <vector>
 
+#include "app/ArgumentChecks.h"
 #include "app/BattleStats.h"
+#include "app/Campaign.h"
 #include "app/ForkPool.h"
 #include "app/SimCommand.h"
 #include "app/SweepPlan.h"
 #include "app/SweepSummary.h"
 #include "content/GameScenes.h"
-#include "engine/core/DataError.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
@@ -30,20 +33,65 @@ void SweepCommand::Attach(CLI::App& cli) {
   command_ = cli.add_subcommand("sweep", "Play many headless battles and write their numbers as CSV for balance work");
   command_->add_option("--stages", stages_, "Stages to play, A-B or one number (default 1)");
   command_->add_option("--battles", battles_, "Battles per stage (default 20)")->check(CLI::PositiveNumber);
+  command_->add_option("--campaigns", campaigns_,
+                       "Play this many seeded campaigns over the stages instead (as sim --campaign does), "
+                       "seed + k for campaign k")
+      ->check(CLI::Range(1, 1000000));
   command_->add_option("--player", player_, "Who plays the player's side: auto, buyer or none")
       ->check(CLI::IsMember({"auto", "buyer", "none"}));
   command_->add_option("--jobs", jobs_, "Battles played at once, each in a process of its own (default 1)")
       ->check(CLI::Range(1, 1024));
   command_->add_option("--shard", shard_, "Play only the I-th of N slices of the sweep, I/N; shards' battles.csv "
                                           "files concatenated in order are the whole sweep's");
-  command_->add_option("--seed", seed_, "Seed of battle 0 of each stage; battle b plays seed + b (default 1)");
+  command_->add_option("--seed", seed_, "Seed of battle 0 of each stage; battle b plays seed + b (default 1)")
+      ->check(SeedNumber());
   command_->add_option("--max-seconds", maxSeconds_, "End a battle as a timeout at this battle clock")
-      ->check(CLI::PositiveNumber);
+      ->check(FiniteWithin(0.01, 86400.0));
   command_->add_option("--out", out_, "Directory for battles.csv and summary.csv")->required();
   command_->add_flag("--summarize", summarize_, "Only write summary.csv from the battles.csv already in --out");
 }
 
 bool SweepCommand::Chosen() const { return command_ && command_->parsed(); }
+
+std::string SweepCommand::CampaignRows(int number, int firstStage, int stages) const {
+  engine::MemoryPreferenceStore store;  // a fresh player for every campaign
+  engine::PlayerPrefs::SetStore(&store);
+  SimOptions o;
+  o.campaign = true;
+  o.stage = firstStage;
+  o.stages = stages;
+  o.seed = seed_ + static_cast<uint64_t>(number);
+  o.player = player_;
+  o.maxSeconds = maxSeconds_;
+  o.json = true;
+  BattleStats stats;
+  engine::Trace::SetListener(&stats);
+  std::string rows;
+  Campaign campaign(o);
+  campaign.Run([&](const std::string& line) {
+    const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_discarded() || !j.contains("result")) return;  // the summary line
+    BattleOutcome b;
+    b.stage = j.value("stage", 0);
+    b.scene = j.value("scene", 0);
+    b.result = j.value("result", "");
+    b.clock = j.value("clock", 0.0f);
+    b.spawnedPlayer = j["spawned"].value("player", 0);
+    b.spawnedEnemy = j["spawned"].value("enemy", 0);
+    // The levels the battle was fought with; the menu upgrades come between battles.
+    for (int k = 0; k < BattleStats::kKinds; ++k) {
+      const auto at = static_cast<size_t>(k);
+      stats.soldierLevels[at] = j["levels"]["soldier"].size() > at ? j["levels"]["soldier"][at].get<int>() : 0;
+      stats.skillLevels[at] = j["levels"]["skill"].size() > at ? j["levels"]["skill"][at].get<int>() : 0;
+    }
+    if (!rows.empty()) rows += '\x1e';
+    rows += stats.CsvRow(b, o.seed, player_);
+    stats = BattleStats{};
+  });
+  engine::Trace::SetListener(nullptr);
+  engine::PlayerPrefs::SetStore(nullptr);
+  return rows;
+}
 
 int SweepCommand::Summarize() const {
   std::string error;
@@ -75,12 +123,52 @@ int SweepCommand::Run() const {
     std::fprintf(stderr, "bulwark: cannot write %s\n", battlesFile.c_str());
     return 1;
   }
-  try {
-    engine::SceneManager::ClearRegistry();
-    content::RegisterGameScenes(content::DefaultContentDir());
-  } catch (const engine::DataError& e) {
-    std::fprintf(stderr, "bulwark: bad content: %s\n", e.what());
+  if (std::string why = LoadGameContent(content::DefaultContentDir()); !why.empty()) {
+    std::fprintf(stderr, "bulwark: bad content: %s\n", why.c_str());
     return 1;
+  }
+
+  // Campaigns are the sweep's units instead of battles: campaign k is "stage 1, battle k".
+  if (campaigns_ > 0) {
+    plan.battlesPerStage = campaigns_;
+    const int firstStage = plan.firstStage, stages = plan.lastStage - plan.firstStage + 1;
+    plan.lastStage = plan.firstStage;
+    std::vector<SweepPlan::Battle> runs = plan.Battles();
+    std::vector<std::string> rows(runs.size());
+    auto job = [&](size_t i) { return CampaignRows(runs[i].number, firstStage, stages); };
+    auto done = [&](size_t i, const std::string& line) {
+      if (i < rows.size()) rows[i] = line;
+      std::fprintf(stderr, "sweep: %zu campaigns done\n", static_cast<size_t>(std::count_if(
+                                                               rows.begin(), rows.end(), [](auto& r) { return !r.empty(); })));
+    };
+    std::string error;
+    if (!ForkPool::Run(runs.size(), jobs_, job, done, error)) {
+      std::fprintf(stderr, "bulwark: %s\n", error.c_str());
+      return 1;
+    }
+    std::ostringstream all;
+    all << BattleStats::CsvHeader() << '\n';
+    if (plan.shard == 1) battlesOut << BattleStats::CsvHeader() << '\n';
+    size_t count = 0;
+    for (const std::string& joined : rows)
+      for (size_t from = 0; from < joined.size();) {
+        size_t to = joined.find('\x1e', from);
+        if (to == std::string::npos) to = joined.size();
+        const std::string row = joined.substr(from, to - from);
+        battlesOut << row << '\n';
+        all << row << '\n';
+        ++count;
+        from = to + 1;
+      }
+    battlesOut.close();
+    std::istringstream in(all.str());
+    if (!battlesOut || !SweepSummary::Write(in, battlesFile.string(), summaryFile.string(), error)) {
+      std::fprintf(stderr, "bulwark: %s\n", error.empty() ? ("cannot write " + battlesFile.string()).c_str() : error.c_str());
+      return 1;
+    }
+    std::printf("sweep: %zu campaigns (shard %d/%d), %zu battles, in %s\n", runs.size(), plan.shard, plan.shards, count,
+                out_.c_str());
+    return 0;
   }
 
   const std::vector<SweepPlan::Battle> battles = plan.Battles();

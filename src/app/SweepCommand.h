@@ -10,7 +10,9 @@ namespace app {
 
 // `bulwark sweep --stages A-B --battles K [--player P] [--jobs N] [--shard I/N] --out DIR`:
 // many headless battles for balance work, each on a fresh throw-away store, written as
-// DIR/battles.csv (a row per battle) and DIR/summary.csv (a row per stage).
+// DIR/battles.csv (a row per battle) and DIR/summary.csv (a row per stage). With
+// `--campaigns K` it plays K seeded campaigns instead, each on its own fresh store from the
+// first stage of the range until it has won them all (or stalls), a row per battle.
 class SweepCommand {
  public:
   void Attach(CLI::App& cli);
@@ -20,6 +22,8 @@ class SweepCommand {
 
  private:
   int Summarize() const;
+  // One campaign's battles as rows, separated by '\x1e' (the worker's reply is one line).
+  std::string CampaignRows(int number, int firstStage, int stages) const;
 
   CLI::App* command_ = nullptr;
   std::string stages_ = "1";
@@ -27,6 +31,7 @@ class SweepCommand {
   std::string out_;
   std::string player_ = "auto";
   int battles_ = 20;
+  int campaigns_ = 0;
   int jobs_ = 1;
   uint64_t seed_ = 1;
   float maxSeconds_ = 900.0f;

@@ -73,6 +73,29 @@ TEST_F(SweepCommandTest, ThePlotToolDrawsBothPicturesOfASweep) {
   }
 }
 
+TEST_F(SweepCommandTest, CampaignShardsConcatenateIntoTheWholeCampaignSweep) {
+  auto run = [&](const std::string& out, std::vector<std::string> more) {
+    std::vector<std::string> args = {"sweep", "--stages", "1-2", "--campaigns", "2", "--max-seconds", "1",
+                                     "--player", "none", "--out", (dir_ / out).string()};
+    args.insert(args.end(), more.begin(), more.end());
+    return RunBulwark(args);
+  };
+  auto whole = run("campaigns", {"--jobs", "2"});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  std::string joined;
+  for (const char* shard : {"1/2", "2/2"}) {
+    auto r = run(std::string("campaign") + shard[0], {"--shard", shard});
+    ASSERT_EQ(r.status, 0) << r.err;
+    joined += ReadAll(dir_ / (std::string("campaign") + shard[0]) / "battles.csv");
+  }
+  const std::string rows = ReadAll(dir_ / "campaigns" / "battles.csv");
+  EXPECT_EQ(joined, rows);
+  // Nobody plays, so both campaigns (seeds 1 and 2) end on stage 1.
+  EXPECT_NE(rows.find("\n1,2,1,none,"), std::string::npos);
+  EXPECT_NE(rows.find("\n1,2,2,none,"), std::string::npos);
+  EXPECT_EQ(rows.find("\n2,"), std::string::npos);
+}
+
 TEST_F(SweepCommandTest, BadRangesAndShardsAreRefusedWithStatusTwo) {
   for (std::vector<std::string> bad : {std::vector<std::string>{"--stages", "3-1"}, {"--stages", "x"},
                                        {"--shard", "5/4"}, {"--shard", "0/2"}, {"--shard", "2"}}) {
