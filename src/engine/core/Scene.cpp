@@ -14,6 +14,7 @@ Scene::~Scene() {
   std::vector<GameObject*> roots = roots_;
   for (GameObject* r : roots) DestroyNow(*r);
   objects_.clear();
+  systemsById_.clear();
   systems_.clear();
 }
 

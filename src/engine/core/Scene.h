@@ -10,6 +10,7 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneSystem.h"
 #include "engine/core/Template.h"
+#include "engine/core/TypeId.h"
 
 namespace engine {
 
@@ -60,18 +61,20 @@ class Scene {
 
   RoutineScheduler& routines() { return routines_; }
 
+  // Systems are found by their exact class, through a per-class id.
   template <class T>
   T& System() {
-    for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+    if (T* t = FindSystem<T>()) return *t;
     systems_.push_back(std::make_unique<T>(*this));
+    const uint32_t id = detail::SystemTypeId<T>();
+    if (systemsById_.size() <= id) systemsById_.resize(id + 1, nullptr);
+    systemsById_[id] = systems_.back().get();
     return static_cast<T&>(*systems_.back());
   }
   template <class T>
   T* FindSystem() const {
-    for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+    const uint32_t id = detail::SystemTypeId<T>();
+    return id < systemsById_.size() ? static_cast<T*>(systemsById_[id]) : nullptr;
   }
 
   // Frame phases, in the order the application loop calls them.
@@ -103,6 +106,7 @@ class Scene {
   std::string name_;
   RoutineScheduler routines_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
+  std::vector<SceneSystem*> systemsById_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
   std::vector<Component*> updaters_, lateUpdaters_, fixedUpdaters_;

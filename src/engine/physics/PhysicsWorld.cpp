@@ -4,13 +4,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
 namespace engine {
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(scene)) {}
 
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() { Physics::ForgetWorld(this); }
 
 void PhysicsWorld::FixedStep(float dt) {
   Impl& w = *impl_;
