@@ -122,6 +122,8 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
+  int rootSlot_ = -1;     // in the scene's root list, -1 when it has a parent
+  size_t objectSlot_ = 0;  // in the scene's owning list
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };
