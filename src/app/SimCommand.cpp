@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "app/SimBatch.h"
 #include "app/SimPlayer.h"
 #include "app/StartupServices.h"
 #include "content/ArmyCards.h"
@@ -44,6 +45,8 @@ void SimCommand::Attach(CLI::App& cli) {
   sim_->add_flag("--tutorial", options_.tutorial, "Keep the tutorials of a fresh data directory");
   sim_->add_option("--player", options_.player, "Who plays the player's side: auto, buyer or none")
       ->check(CLI::IsMember({"auto", "buyer", "none"}));
+  sim_->add_option("--jobs", options_.jobs, "Battles played at once, in worker processes (default: one per core)")
+      ->check(CLI::PositiveNumber);
 }
 
 bool SimCommand::Chosen() const { return sim_ && sim_->parsed(); }
@@ -154,13 +157,9 @@ int SimCommand::Run(const std::string& dataDirOption) const {
       return 1;
     }
   }
-  for (int i = 0; i < options_.battles; ++i) {
-    const BattleOutcome o = RunHeadlessBattle(options_, i);
-    std::printf("%s\n", FormatOutcome(o, options_.json).c_str());
-    std::fflush(stdout);
-  }
+  const int status = PlaySimBatch(options_);
   engine::Trace::Close();
-  return 0;
+  return status;
 }
 
 }  // namespace app

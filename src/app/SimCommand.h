@@ -21,6 +21,7 @@ struct SimOptions {
   bool json = false;
   bool tutorial = false;
   std::string player = "auto";
+  int jobs = 0;  // worker processes for a batch; 0: one per core
 };
 
 // What one headless battle came to.

@@ -1,0 +1,147 @@
+#include "app/SimBatch.h"
+
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/BatchRunner.h"
+#include "app/SimCommand.h"
+#include "engine/core/Trace.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/services/AnalyticsClient.h"
+
+namespace app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string PartPath(const std::string& trace, int battle) { return fmt::format("{}.battle{}", trace, battle); }
+
+// Runs in a worker: the store becomes a private copy (the parent's database connection is
+// not ours to use), the trace goes to a file of the battle's own.
+std::string PlayInWorker(const SimOptions& options, int battle) {
+  static engine::MemoryPreferenceStore copy;
+  copy.DeleteAll();
+  for (const auto& [key, value] : engine::PlayerPrefs::Store().Entries()) copy.Set(key, value);
+  engine::PlayerPrefs::SetStore(&copy);
+  engine::AnalyticsClient::SetSink(nullptr);
+  if (!options.trace.empty()) {
+    std::string error;
+    if (!engine::Trace::Open(PartPath(options.trace, battle), &error)) throw std::runtime_error(error);
+  }
+  const BattleOutcome o = RunHeadlessBattle(options, battle);
+  engine::Trace::Close();
+  return EncodeOutcome(o);
+}
+
+// Moves a worker's trace into the batch's, in battle order.
+void TakeTracePart(const SimOptions& options, int battle) {
+  if (options.trace.empty()) return;
+  const std::string part = PartPath(options.trace, battle);
+  {
+    std::ifstream in(part, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    engine::Trace::WriteRaw(text.str());
+  }
+  std::error_code ignored;
+  std::filesystem::remove(part, ignored);
+}
+
+void ShowProgress(int done, int total, Clock::time_point start) {
+  const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  const double rate = elapsed > 0.0 ? done / elapsed : 0.0;
+  const double left = rate > 0.0 ? (total - done) / rate : 0.0;
+  std::fprintf(stderr, "\r%d of %d battles, %.1f a second, %.0f s left   ", done, total, rate, left);
+  if (done == total) std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+void SimSummary::Add(const BattleOutcome& o) {
+  if (o.result == "victory")
+    ++wins;
+  else if (o.result == "defeat")
+    ++losses;
+  else if (o.result == "timeout")
+    ++timeouts;
+  else
+    ++others;
+  clockSum += o.clock;
+}
+
+std::string SimSummary::Line() const {
+  const int battles = wins + losses + timeouts + others;
+  const double mean = battles > 0 ? clockSum / battles : 0.0;
+  const double speed = wallSeconds > 0.0 ? clockSum / wallSeconds : 0.0;
+  std::string line = fmt::format("{} battles: {} wins, {} losses, {} timeouts", battles, wins, losses, timeouts);
+  if (others > 0) line += fmt::format(", {} left early", others);
+  line += fmt::format(", mean clock {:.2f}s, {:.0f}x real time", mean, speed);
+  return line;
+}
+
+std::string EncodeOutcome(const BattleOutcome& o) {
+  return fmt::format("{} {} {} {:a} {} {}", o.result, o.stage, o.scene, o.clock, o.spawnedPlayer, o.spawnedEnemy);
+}
+
+bool DecodeOutcome(const std::string& text, BattleOutcome& o) {
+  std::istringstream in(text);
+  std::string clock;
+  if (!(in >> o.result >> o.stage >> o.scene >> clock >> o.spawnedPlayer >> o.spawnedEnemy)) return false;
+  char* end = nullptr;
+  o.clock = std::strtof(clock.c_str(), &end);
+  return end && *end == '\0';
+}
+
+int PlaySimBatch(const SimOptions& options) {
+  const int jobs = options.jobs > 0 ? options.jobs : BatchRunner::DefaultJobs();
+  const bool progress = options.battles > 1 && ::isatty(STDERR_FILENO);
+  const Clock::time_point start = Clock::now();
+  SimSummary summary;
+  auto print = [&](const BattleOutcome& o) {
+    summary.Add(o);
+    std::printf("%s\n", FormatOutcome(o, options.json).c_str());
+    std::fflush(stdout);
+  };
+
+  int status = 0;
+  if (jobs == 1 || options.battles == 1) {
+    for (int i = 0; i < options.battles; ++i) {
+      print(RunHeadlessBattle(options, i));
+      if (progress) ShowProgress(i + 1, options.battles, start);
+    }
+  } else {
+    BatchRunner runner(jobs);
+    runner.Run(
+        options.battles, [&](int i) { return PlayInWorker(options, i); },
+        [&](int i, const BatchRunner::Output& out) {
+          BattleOutcome o;
+          TakeTracePart(options, i);
+          if (!out.ok || !DecodeOutcome(out.text, o)) {
+            std::fprintf(stderr, "bulwark: battle %d could not be played: %s\n", i + 1, out.text.c_str());
+            status = 1;
+            return;
+          }
+          print(o);
+        },
+        [&](int done, int total) {
+          if (progress) ShowProgress(done, total, start);
+        });
+  }
+  summary.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  std::fprintf(stderr, "%s\n", summary.Line().c_str());
+  return status;
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct SimOptions;
+struct BattleOutcome;
+
+// What a batch of battles came to, with how fast it ran (battle clock over wall time).
+struct SimSummary {
+  int wins = 0, losses = 0, timeouts = 0, others = 0;
+  double clockSum = 0.0;  // battle seconds
+  double wallSeconds = 0.0;
+  void Add(const BattleOutcome& o);
+  std::string Line() const;
+};
+
+// Plays the battles of `options`, printing one line per battle in battle order, a progress
+// line on stderr while it runs (when stderr is a terminal) and the summary line on stderr
+// at the end. With more than one job and more than one battle the battles run in worker
+// processes, each from the store as it stands now, in a copy of its own; the data directory
+// is left as it was. Returns 0, or 1 when a battle could not be played.
+int PlaySimBatch(const SimOptions& options);
+
+// One outcome as exact text and back (the clock keeps every bit), for a worker's reply.
+std::string EncodeOutcome(const BattleOutcome& o);
+bool DecodeOutcome(const std::string& text, BattleOutcome& o);
+
+}  // namespace app
