@@ -78,6 +78,20 @@ void PrepareStoreForStage(int stage, bool keepTutorials) {
   PrepareStoreForStage(content::LoadArmyCards(content::DefaultContentDir() + "/army_cards.json"), stage, keepTutorials);
 }
 
+namespace {
+// The battle's HUD, looked up once per scene rather than every frame.
+game::InGameUI* KeptUI(engine::Scene* scene) {
+  static engine::Scene* seen = nullptr;
+  static engine::Ref<game::InGameUI> kept;
+  if (scene != seen || !kept) {
+    seen = scene;
+    kept = scene ? scene->FindObjectOfType<game::InGameUI>() : nullptr;
+  }
+  game::InGameUI* ui = kept.get();
+  return ui && ui->gameObject().activeInHierarchy() ? ui : nullptr;
+}
+}  // namespace
+
 BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber) {
   PrepareStoreForStage(options.stage, options.tutorial);
   BattleOutcome out;
@@ -99,7 +113,7 @@ BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber) {
     if (player) player->OnFrame(*scene, backend.inputScript());
     application.Step();
     scene = engine::SceneManager::activeScene();
-    auto* ui = scene ? scene->FindObjectOfType<game::InGameUI>() : nullptr;
+    game::InGameUI* ui = KeptUI(scene);
     if (!ui) {
       out.result = "left";  // the battle sent us elsewhere (a redirect or a transition)
       break;

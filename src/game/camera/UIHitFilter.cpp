@@ -1,17 +1,37 @@
 #include "game/camera/UIHitFilter.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 
 namespace game {
 
+namespace {
+// The last answer: a held finger asks every frame, and a hit test walks every canvas.
+struct LastHit {
+  engine::Ref<engine::EventSystem> events;  // reads empty once that scene is gone
+  engine::Vector2 position{0.0f};
+  bool blocked = false;
+};
+LastHit last;
+}  // namespace
+
 bool UIHitFilter::IsMouseOverUIWithIgnores() {
   engine::EventSystem* events = engine::EventSystem::current();
   if (!events) return false;
-  for (const engine::RaycastResult& hit : events->RaycastAll(engine::Vector2(engine::Input::mousePosition())))
-    if (hit.gameObject && hit.gameObject->CompareTag(kBlockingTag)) return true;
-  return false;
+  const engine::Vector2 position(engine::Input::mousePosition());
+  // Asked again when the pointer moves, when a press begins, or in another scene's UI.
+  if (events == last.events.get() && position == last.position && !engine::Input::GetMouseButtonDown(0))
+    return last.blocked;
+  bool blocked = false;
+  for (const engine::RaycastResult& hit : events->RaycastAll(position))
+    if (hit.gameObject && hit.gameObject->CompareTag(kBlockingTag)) {
+      blocked = true;
+      break;
+    }
+  last = {engine::Ref<engine::EventSystem>(events), position, blocked};
+  return blocked;
 }
 
 }  // namespace game
