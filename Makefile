@@ -4,7 +4,7 @@ CMAKE_COMMON = -G Ninja -DCMAKE_CXX_COMPILER=clang++
 DEBUG_DIR = build/debug
 RELEASE_DIR = build/release
 
-.PHONY: deps run test bench release debug clean format
+.PHONY: deps run test bench release debug package install clean format
 
 deps:
 	@bash scripts/install-deps.sh
@@ -27,6 +27,14 @@ run: release
 test: debug
 	cd $(DEBUG_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS)
+
+# build/release/package/bulwark_<version>_amd64.deb
+package: release
+	cmake --build $(RELEASE_DIR) --target package
+
+PREFIX ?= /usr/local
+install: release
+	cmake --install $(RELEASE_DIR) --prefix $(PREFIX) --strip
 
 bench: release
 	@for b in $(RELEASE_DIR)/bench/bench_*; do echo "== $$b"; $$b; done

@@ -11,6 +11,8 @@ PACKAGES=(
   nlohmann-json3-dev libfmt-dev libspdlog-dev libcli11-dev libstb-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the package and its checks: dependencies computed, lintian, the desktop entry, the manual page
+  dpkg-dev fakeroot lintian desktop-file-utils man-db
   # run time: SDL loads GL/EGL itself, so the drivers must be named here
   libgl1 libegl1 libegl-mesa0 libgl1-mesa-dri libglx-mesa0 fonts-dejavu-core
 )

@@ -6,6 +6,7 @@
 #include "app/PrefsCommand.h"
 #include "app/ScreenshotCommand.h"
 #include "app/SimCommand.h"
+#include "app/VersionReport.h"
 #include "app/WindowCommand.h"
 #include "game/battle/InGameUI.h"
 
@@ -13,7 +14,7 @@ namespace app {
 
 int RunCommandLine(int argc, char** argv) {
   CLI::App cli{"Bulwark: a trench-battle strategy game.", "bulwark"};
-  cli.set_version_flag("--version", std::string("bulwark ") + BULWARK_VERSION);
+  cli.set_version_flag("--version", VersionReport, "Print the version and where the game reads its content from");
   cli.footer("Run without a command to play in a window.");
   cli.require_subcommand(0, 1);
 

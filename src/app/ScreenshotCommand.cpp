@@ -139,6 +139,7 @@ int ScreenshotCommand::Capture(const ScreenshotOptions& o, std::string& error) {
     if (!o.gameDataDir.empty()) bo.renderSettingsFile = o.gameDataDir + "/render.json";
     platform::WindowBackend backend(bo);
     backend.devPanel().open = o.devPanel;
+    backend.devPanel().contentDirectory = o.gameDataDir;
     for (const std::string& k : o.keys) {
       std::string name;
       double t = 0.0;

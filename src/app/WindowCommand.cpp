@@ -10,6 +10,7 @@
 #include "app/SimCommand.h"
 #include "app/StartupServices.h"
 #include "platform/audio/AudioOutput.h"
+#include "content/ContentDirectory.h"
 #include "content/GameScenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/DataError.h"
@@ -33,7 +34,8 @@ int WindowCommand::Run(const std::string& dataDirOption, const SimCommand& sim) 
   ScreenshotCommand::ParseSize(size_, o.window.width, o.window.height);
   o.window.fullscreen = fullscreen_;
   o.window.requireDisplay = true;
-  const std::string content = content::DefaultContentDir();
+  const content::ContentDirectory contentDir = content::ContentDirectory::ForThisProgram();
+  const std::string content = contentDir.path().string();
   o.renderSettingsFile = content + "/render.json";
   std::unique_ptr<platform::WindowBackend> backend;
   try {
@@ -42,6 +44,7 @@ int WindowCommand::Run(const std::string& dataDirOption, const SimCommand& sim) 
     std::fprintf(stderr, "bulwark: %s; running `bulwark sim` instead.\n", e.what());
     return sim.Run(dataDirOption);
   }
+  backend->devPanel().contentDirectory = contentDir.Describe();
   try {
     auto services = StartupServices::Start(dataDirOption);
     platform::AudioOutput audio;  // the sound card, or silence with one message when none opens

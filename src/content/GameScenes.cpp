@@ -1,12 +1,12 @@
 #include "content/GameScenes.h"
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "content/BattleConfig.h"
 #include "content/BattleScene.h"
 #include "content/BattlefieldLayout.h"
+#include "content/ContentDirectory.h"
 #include "content/MenuScene.h"
 #include "content/StartupController.h"
 #include "engine/anim/AnimatorController.h"
@@ -17,10 +17,7 @@
 
 namespace content {
 
-std::string DefaultContentDir() {
-  const char* env = std::getenv("BULWARK_DATA");
-  return env && *env ? std::string(env) : std::string(BULWARK_DATA_DIR_DEFAULT);
-}
+std::string DefaultContentDir() { return ContentDirectory::ForThisProgram().path().string(); }
 
 void RegisterGameScenes(const std::string& dataDir) {
   // Everything is read up front: a broken file stops the game before the first frame.

@@ -8,8 +8,8 @@ namespace content {
 // reported (engine::DataError, naming file and field) before anything runs.
 void RegisterGameScenes(const std::string& dataDir);
 
-// Where the game's content (data/) is read from: $BULWARK_DATA when set, else the data
-// folder of the source tree the program was built from. (Not the player's save directory.)
+// Where the game's content (data/) is read from; see ContentDirectory for the order.
+// Throws engine::DataError when there is none.
 std::string DefaultContentDir();
 
 constexpr int kMenuScene = 1;

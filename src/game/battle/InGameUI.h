@@ -31,7 +31,9 @@ class CardSpawner;
 
 // The one controller of a battle scene: start-up, the start of the fight, the clock, pause
 // and the hidden speed-up, the result sequences, transitions, the target indicator, and the
-// battle economy (income, purchase buttons, experience and card rewards).
+// battle economy (income, purchase buttons, experience and card rewards). Its methods live in
+// one file per concern: InGameUI (start-up, the fight, the level bar), InGameUIPause,
+// InGameUIResults, InGameUITransitions, InGameUIIndicator, InGameUIEconomy and InGameUIPayout.
 class InGameUI : public engine::Behaviour {
  public:
   // One HUD purchase button.

@@ -65,7 +65,9 @@ void InGameUI::RefreshButtons(std::vector<Incremental>& buttons, const std::vect
     Incremental& b = buttons[i];
     const int price = i < prices.size() ? prices[i] : 0;
     if (b.priceText) b.priceText->text = std::to_string(price);
-    if (b.levelText) b.levelText->text = "Level " + std::to_string(SaveLoadManager::GetIncrementalLevel(static_cast<int>(i)) + 1);
+    if (b.levelText)
+      b.levelText->text =
+          "Level " + std::to_string(SaveLoadManager::GetIncrementalLevel(static_cast<int>(i)) + 1);
     if (b.button && !(b.LockedCover && b.LockedCover->activeSelf())) {
       const bool affordable = money >= price;
       b.button->setInteractable(affordable);
@@ -96,7 +98,9 @@ void InGameUI::Buy(bool soldier, int id) {
   const int price = (soldier ? incrementalPricesSoldier : incrementalPricesSkill).at(i);
   SaveLoadManager::UseMoney(price);
   if (moneyText) moneyText->text = std::to_string(SaveLoadManager::GetMoney());
-  engine::Trace::Emit("purchase", {{"what", soldier ? "soldier" : "skill"}, {"kind", id}, {"price", price},
+  engine::Trace::Emit("purchase", {{"what", soldier ? "soldier" : "skill"},
+                                   {"kind", id},
+                                   {"price", price},
                                    {"money", SaveLoadManager::GetMoney()}});
   const std::vector<Incremental>& buttons = soldier ? soldierButtons : skillButtons;
   if (i < buttons.size() && buttons[i].button) Pop(&buttons[i].button->gameObject());
@@ -180,7 +184,8 @@ void InGameUI::CardAdd() {
   const int index = engine::Random::Range(0, bound);
   const int count = engine::Random::Range(1, 4);
   CreateCard(soldier, index, count);
-  if (menuTutorial && menuTutorial->MenuTutorial && SaveLoadManager::GetCardData(soldier, index) == 0) tutorialReady = true;
+  if (menuTutorial && menuTutorial->MenuTutorial && SaveLoadManager::GetCardData(soldier, index) == 0)
+    tutorialReady = true;
   SaveLoadManager::AddCardData(soldier, index, count);
   engine::Trace::Emit("chest", {{"card", soldier ? "soldier" : "skill"}, {"index", index}, {"count", count}});
 }
@@ -197,9 +202,11 @@ void InGameUI::CreateCard(bool Soldier_Skill, int CardIndex, int CardCount) {
   const std::vector<std::string>& names = Soldier_Skill ? soldierCardNames : skillCardNames;
   if (engine::Transform* name = child(&root, 0))
     if (auto* text = name->gameObject().GetComponent<engine::Text>())
-      if (CardIndex >= 0 && CardIndex < static_cast<int>(names.size())) text->text = names[static_cast<size_t>(CardIndex)];
+      if (CardIndex >= 0 && CardIndex < static_cast<int>(names.size()))
+        text->text = names[static_cast<size_t>(CardIndex)];
   if (engine::Transform* countHolder = child(child(&root, 2), 1))
-    if (auto* text = countHolder->gameObject().GetComponent<engine::Text>()) text->text = "x" + std::to_string(CardCount);
+    if (auto* text = countHolder->gameObject().GetComponent<engine::Text>())
+      text->text = "x" + std::to_string(CardCount);
 }
 
 }  // namespace game

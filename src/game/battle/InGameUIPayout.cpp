@@ -30,7 +30,9 @@ engine::Routine InGameUI::GeneratePrizeMoney() {
   float t = 0.0f;
   bool coins = false;
   while (t < 1.0f) {
-    if (prizeMoneyText) prizeMoneyText->text = "+" + std::to_string(static_cast<int>(t * static_cast<float>(levelEndPrizeMoney)));
+    if (prizeMoneyText)
+      prizeMoneyText->text =
+          "+" + std::to_string(static_cast<int>(t * static_cast<float>(levelEndPrizeMoney)));
     t += 5.0f * engine::Time::deltaTime();
     co_await engine::WaitForNextFrame();
     if (!coins && t > 0.5f) {
@@ -49,7 +51,9 @@ engine::Routine InGameUI::CreateMoney() {
   for (int i = 0; i < levelEndPrizeMoney; ++i) {
     if (coinTemplate) {
       engine::GameObject& coin = gameObject().scene().Instantiate(*coinTemplate, &transform());
-      if (from) engine::RectTransform::Of(coin).SetScreenCenter(engine::RectTransform::Of(from->gameObject()).screenRect().center());
+      if (from)
+        engine::RectTransform::Of(coin).SetScreenCenter(
+            engine::RectTransform::Of(from->gameObject()).screenRect().center());
       if (auto* anim = coin.GetComponent<engine::Animator>()) anim->setEnabled(false);
       if (auto* move = coin.GetComponent<MoneyUIMovement>()) {
         move->inGameUI = this;
@@ -69,7 +73,8 @@ engine::Routine InGameUI::HandlePercentage(float percentage) {
   while (shown < percentage) {
     const float k = std::min(1.0f, t);
     if (completedPercentageText) {
-      completedPercentageText->text = "%" + std::to_string(static_cast<int>(std::nearbyint(100.0f * percentage * k)));
+      completedPercentageText->text =
+          "%" + std::to_string(static_cast<int>(std::nearbyint(100.0f * percentage * k)));
       if (percentage > 99.0f) completedPercentageText->text = "%100";
     }
     shown = percentage * k;

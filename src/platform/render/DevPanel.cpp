@@ -56,6 +56,7 @@ void DevPanel::Draw(engine::Scene& scene, double frameMilliseconds, const SceneD
   }
   ImGui::Text("game time %.2f s, frame %lld", engine::Time::time(),
               static_cast<long long>(engine::Time::frameCount()));
+  if (!contentDirectory.empty()) ImGui::TextWrapped("content %s", contentDirectory.c_str());
   ImGui::Separator();
   if (ImGui::BeginChild("hierarchy", ImVec2(0, 200), true)) {
     for (engine::GameObject* root : scene.roots()) Tree(*root);

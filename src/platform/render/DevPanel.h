@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -12,12 +14,14 @@ namespace platform {
 struct SceneDrawStats;
 
 // The developer panel (F1): the scene hierarchy, the selected object's transform
-// (editable), its components with their key fields, the time scale and frame times.
+// (editable), its components with their key fields, the time scale, frame times and
+// the content directory in use.
 // Draws with Dear ImGui inside the current ImGui frame.
 class DevPanel {
  public:
   void Draw(engine::Scene& scene, double frameMilliseconds, const SceneDrawStats& stats);
   bool open = false;
+  std::string contentDirectory;  // where the game's content was read from, and why there
 
  private:
   void Tree(engine::GameObject& go);
