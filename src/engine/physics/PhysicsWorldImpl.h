@@ -61,6 +61,8 @@ struct PhysicsWorld::Impl {
     Aabb aabb;
     uint32_t layerBit = 0;
     bool trigger = false;
+    bool alignedBox = false;       // a box with the world's axes: the quick test applies
+    bool uprightCapsule = false;  // likewise a capsule standing straight up
   };
   struct Pair {
     uint32_t seqA, seqB;  // seqA < seqB
