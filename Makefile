@@ -3,8 +3,9 @@ JOBS ?= $(shell nproc)
 CMAKE_COMMON = -G Ninja -DCMAKE_CXX_COMPILER=clang++
 DEBUG_DIR = build/debug
 RELEASE_DIR = build/release
+FUZZ_DIR = build/fuzz
 
-.PHONY: deps run test bench release debug package install clean format
+.PHONY: deps run test bench release debug fuzz package install clean format
 
 deps:
 	@bash scripts/install-deps.sh
@@ -14,6 +15,14 @@ $(DEBUG_DIR)/build.ninja:
 
 $(RELEASE_DIR)/build.ninja:
 	cmake -S . -B $(RELEASE_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DBULWARK_BENCH=ON -DBULWARK_TESTS=OFF
+
+$(FUZZ_DIR)/build.ninja:
+	cmake -S . -B $(FUZZ_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBULWARK_FUZZ=ON -DBULWARK_TESTS=OFF
+
+# libFuzzer targets over the stored-list text, every data-file loader and sound clips;
+# `scripts/fuzz.sh RUNS` runs each from a seed corpus taken from data/.
+fuzz: deps $(FUZZ_DIR)/build.ninja
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
 
 debug: deps $(DEBUG_DIR)/build.ninja
 	cmake --build $(DEBUG_DIR) -j $(JOBS)

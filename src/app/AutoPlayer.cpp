@@ -1,5 +1,7 @@
 #include "app/AutoPlayer.h"
 
+#include "app/PointerGestures.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,12 +12,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputScript.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "game/battle/CardController.h"
@@ -25,7 +24,6 @@
 #include "game/battlefield/TowerBehaviour.h"
 #include "game/battlefield/TrenchManager.h"
 #include "game/battlefield/TrenchesControl.h"
-#include "game/camera/ButtonController.h"
 #include "game/camera/CameraPanning.h"
 #include "game/camera/CameraShake.h"
 #include "game/persistence/SaveLoadManager.h"
@@ -81,25 +79,6 @@ std::array<int, 2> InTrench(const game::TrenchesControl& t) {
     if (b && !b->isDead) ++n[b->soldier_Side ? 0 : 1];
   }
   return n;
-}
-
-bool NoUiAt(Vector2 p) {
-  engine::EventSystem* events = engine::EventSystem::current();
-  return !events || events->RaycastAll(p).empty();
-}
-
-bool OnScreen(Vector2 p) {
-  const float margin = 12.0f;
-  return p.x >= margin && p.y >= margin && p.x <= engine::Screen::width() - margin &&
-         p.y <= engine::Screen::height() - margin;
-}
-
-// The object whose collider a press at this screen point lands on, as a world button sees it.
-engine::GameObject* HitAt(Vector2 p) {
-  engine::Camera* cam = engine::Camera::main();
-  if (!cam) return nullptr;
-  std::optional<engine::RaycastHit> hit = engine::Physics::Raycast(cam->ScreenPointToRay(p));
-  return hit && hit->collider ? &hit->collider->gameObject() : nullptr;
 }
 
 }  // namespace
@@ -177,31 +156,19 @@ bool AutoPlayer::Play(engine::InputScript& input) {
 // ---- gestures ----
 
 void AutoPlayer::Tap(engine::InputScript& input, Vector2 point, int settleFrames) {
-  input.Press(InputTime::Frame(frame_ + 1), point);
-  input.Release(InputTime::Frame(frame_ + 2), point);
-  busyUntil_ = frame_ + 2 + settleFrames;
+  busyUntil_ = pointer::Tap(input, frame_, point, settleFrames);
   ++taps_;
 }
 
 void AutoPlayer::Drag(engine::InputScript& input, Vector2 from, Vector2 to, int steps) {
-  input.Press(InputTime::Frame(frame_ + 1), from);
-  input.MoveAlong(InputTime::Frame(frame_ + 2), from, to, steps);
-  input.Release(InputTime::Frame(frame_ + 2 + steps), to);
-  busyUntil_ = frame_ + 3 + steps;
+  busyUntil_ = pointer::Drag(input, frame_, from, to, steps);
   ++drags_;
 }
 
 bool AutoPlayer::PressHud(engine::InputScript& input, engine::GameObject* element) {
-  if (!element || !element->activeInHierarchy()) return false;
-  const Vector2 p = engine::RectTransform::Of(*element).screenRect().center();
-  engine::EventSystem* events = engine::EventSystem::current();
-  if (!events || !OnScreen(p)) return false;
-  // Only when the element itself would take the press (nothing drawn over it).
-  std::vector<engine::RaycastResult> hits = events->RaycastAll(p);
-  if (hits.empty() || engine::EventSystem::FindHandler(hits.front().gameObject,
-                                                       engine::EventSystem::PointerMessage::Click) != element)
-    return false;
-  Tap(input, p);
+  std::optional<Vector2> p = pointer::HudTapPoint(element);
+  if (!p) return false;
+  Tap(input, *p);
   return true;
 }
 
@@ -450,28 +417,13 @@ std::optional<Vector2> AutoPlayer::PressPoint(const Target& target) const {
     const Vector3 s = cam->WorldToScreenPoint(w);
     const Vector2 p(s.x, s.y);
     // Keep clear of the screen's edges, where the HUD and the drawers live.
-    if (s.z <= 0.0f || !OnScreen(p) || p.y < h * 0.25f || p.y > h * 0.85f || !NoUiAt(p)) continue;
-    if (HitAt(p) == obj) return p;
+    if (s.z <= 0.0f || !pointer::OnScreen(p) || p.y < h * 0.25f || p.y > h * 0.85f || !pointer::NoUiAt(p)) continue;
+    if (pointer::HitAt(p) == obj) return p;
   }
   return std::nullopt;
 }
 
-std::optional<Vector2> AutoPlayer::GroundPoint(float screenY) const {
-  const float w = static_cast<float>(engine::Screen::width());
-  // Bare ground first; then a trench or a tower, whose hold the pan cancels at once; never an
-  // order button, which acts on the press.
-  for (bool lenient : {false, true})
-    for (float fx : {0.5f, 0.3f, 0.7f, 0.15f, 0.85f}) {
-      const Vector2 p(w * fx, screenY);
-      if (!NoUiAt(p)) continue;
-      engine::GameObject* hit = HitAt(p);
-      auto* button = hit ? hit->GetComponent<game::ButtonController>() : nullptr;
-      if (!button || (lenient && (hit->GetComponent<game::TrenchesControl>() ||
-                                  hit->GetComponent<game::TowerBehaviour>())))
-        return p;
-    }
-  return std::nullopt;
-}
+std::optional<Vector2> AutoPlayer::GroundPoint(float screenY) const { return pointer::GroundPoint(screenY); }
 
 bool AutoPlayer::CameraSettled() const { return engine::Distance(lastCamera_, prevCamera_) < 0.01f; }
 

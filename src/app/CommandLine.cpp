@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "app/ArgumentChecks.h"
 #include "app/PrefsCommand.h"
 #include "app/ScreenshotCommand.h"
 #include "app/SimCommand.h"
@@ -17,11 +18,15 @@ int RunCommandLine(int argc, char** argv) {
   cli.set_version_flag("--version", VersionReport, "Print the version and where the game reads its content from");
   cli.footer("Run without a command to play in a window.");
   cli.require_subcommand(0, 1);
+  // The global options may also follow the command (`bulwark sim --data-dir DIR`): a
+  // command passes the options it does not know up to here.
+  cli.fallthrough();
 
   std::string dataDir;
   cli.add_option("--data-dir", dataDir,
                  "Where the game keeps its store (default: $BULWARK_DATA_DIR, else $XDG_DATA_HOME/bulwark, "
-                 "else ~/.local/share/bulwark)");
+                 "else ~/.local/share/bulwark)")
+      ->check(NotEmpty());
   bool dev = false;
   cli.add_flag("--dev", dev, "Developer shortcuts in battle: C wins, F loses, space adds 10 money");
   PrefsCommand prefs;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/ArgumentChecks.h"
 #include "app/SimCommand.h"
 #include "app/SimPlayer.h"
 #include "app/StartupServices.h"
@@ -21,6 +22,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
+#include "platform/audio/MixRecorder.h"
 #include "platform/window/WindowBackend.h"
 
 namespace app {
@@ -42,7 +44,7 @@ bool ScreenshotCommand::ParseKeyAt(const std::string& text, std::string& key, do
   if (engine::KeyCodeFromName(name) == engine::KeyCode::None) return false;
   char* end = nullptr;
   double t = std::strtod(text.c_str() + at + 1, &end);
-  if (end == text.c_str() + at + 1 || *end != '\0' || !(t >= 0.0)) return false;
+  if (end == text.c_str() + at + 1 || *end != '\0' || !(t >= 0.0 && t <= 3600.0)) return false;
   key = name;
   seconds = t;
   return true;
@@ -52,15 +54,15 @@ void ScreenshotCommand::Attach(CLI::App& cli) {
   command_ =
       cli.add_subcommand("screenshot", "Run a scene offscreen and save what the window would show as a PNG");
   command_->add_option("--out", options_.out, "PNG file to write")->required();
-  command_->add_option("--scene", options_.scene, "Build index of the scene (1 the menu, 2-9 the battles)")
-      ->check(CLI::Range(0, 99));
+  command_->add_option("--scene", options_.scene, "Build index of the scene (0 the start-up scene, 1 the menu, 2-9 the battles)")
+      ->check(CLI::Range(0, content::kFirstBattleScene + content::kBattleScenes - 1));
   command_->add_option("--seconds", options_.seconds, "Game seconds to run before the picture")
-      ->check(CLI::Range(0.0, 3600.0));
+      ->check(FiniteWithin(0.0, 3600.0));
   command_->add_option("--size", size_, "Window size in pixels, WxH")->check([](const std::string& s) {
     int w = 0, h = 0;
     return ParseSize(s, w, h) ? std::string() : std::string("expected WxH between 16 and 8192, e.g. 540x960");
   });
-  command_->add_option("--seed", options_.seed, "Seed of the game's random sequence");
+  command_->add_option("--seed", options_.seed, "Seed of the game's random sequence")->check(SeedNumber());
   command_
       ->add_option("--key", options_.keys, "Press a key at a game time, KEY@SECONDS (e.g. C@6); repeatable")
       ->check([](const std::string& s) {
@@ -70,6 +72,7 @@ void ScreenshotCommand::Attach(CLI::App& cli) {
                                    : std::string("expected KEY@SECONDS with a key name such as C or Space");
       });
   command_->add_flag("--dev-panel", options_.devPanel, "Show the developer panel (F1) in the picture");
+  command_->add_option("--audio-out", options_.audioOut, "Also write the run's sound as a 16-bit stereo WAV file");
 }
 
 bool ScreenshotCommand::Chosen() const { return command_ && command_->parsed(); }
@@ -93,7 +96,12 @@ int ScreenshotCommand::Run() const {
   ScreenshotOptions o = options_;
   ParseSize(size_, o.width, o.height);
   o.gameDataDir = content::DefaultContentDir();
-  std::string error;
+  std::string error = CannotWrite(o.out);
+  if (error.empty() && !o.audioOut.empty()) error = CannotWrite(o.audioOut);
+  if (!error.empty()) {
+    std::fprintf(stderr, "bulwark screenshot: %s\n", error.c_str());
+    return 1;
+  }
   int status = CaptureGameScene(o, error);
   if (status != 0) std::fprintf(stderr, "bulwark screenshot: %s\n", error.c_str());
   return status;
@@ -105,8 +113,7 @@ int ScreenshotCommand::CaptureGameScene(ScreenshotOptions o, std::string& error)
   try {
     if (scratch.path.empty()) throw std::runtime_error("cannot make a scratch directory for the store");
     auto services = StartupServices::Start(scratch.path.string());
-    engine::SceneManager::ClearRegistry();
-    content::RegisterGameScenes(o.gameDataDir);
+    if (std::string why = LoadGameContent(o.gameDataDir); !why.empty()) throw std::runtime_error(why);
     // As the menu would leave it for the stage this battle scene plays (the menu: stage 1).
     if (o.scene >= content::kMenuScene) PrepareStoreForStage(std::max(1, o.scene - 1), false);
     std::unique_ptr<SimPlayer> player;
@@ -146,6 +153,12 @@ int ScreenshotCommand::Capture(const ScreenshotOptions& o, std::string& error) {
       if (!ParseKeyAt(k, name, t)) throw std::runtime_error("bad key press \"" + k + "\"");
       backend.inputScript().KeyPress(engine::InputTime::Seconds(t), engine::KeyCodeFromName(name), 0.05);
     }
+    std::unique_ptr<platform::MixRecorder> recorder;
+    if (!o.audioOut.empty()) {
+      std::string why;
+      recorder = platform::MixRecorder::Open(o.audioOut, &why);
+      if (!recorder) throw std::runtime_error(why);
+    }
     engine::SceneManager::LoadImmediately(o.scene);
     engine::Application loop(backend);
     const long frames = std::max(1L, std::lround(o.seconds * 60.0));
@@ -155,11 +168,13 @@ int ScreenshotCommand::Capture(const ScreenshotOptions& o, std::string& error) {
         if (engine::Scene* scene = engine::SceneManager::activeScene())
           o.player->OnFrame(*scene, backend.inputScript());
       loop.Step();
+      if (recorder) recorder->Advance(engine::Time::unscaledDeltaTime());
     }
     std::printf("screenshot: %ld frames at %dx%d, %.2f ms per frame on %s\n", frames, backend.width(),
                 backend.height(), backend.meanFrameMilliseconds(), backend.window().rendererName().c_str());
     const int w = backend.width(), h = backend.height();
     engine::SceneManager::Unload();
+    if (recorder && !recorder->ok()) throw std::runtime_error(recorder->error());
     if (!backend.hasCapture()) {
       error = "the scene drew nothing (it has no active scene at the end)";
       return 1;

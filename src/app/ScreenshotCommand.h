@@ -22,6 +22,7 @@ struct ScreenshotOptions {
   SimPlayer* player = nullptr;    // plays the battle while the scene runs; null: nobody
   bool devPanel = false;          // with the developer panel open
   std::vector<std::string> keys;  // "C@6": key C pressed at 6 s of game time
+  std::string audioOut;           // a WAV file for the scene's sound over the run; empty: none
 };
 
 // `bulwark screenshot --out FILE.png [--scene N] [--seconds T] [--size WxH] [--seed S]`:

@@ -14,6 +14,7 @@
 
 #include "app/BatchRunner.h"
 #include "app/SimCommand.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -104,7 +105,7 @@ bool DecodeOutcome(const std::string& text, BattleOutcome& o) {
   return end && *end == '\0';
 }
 
-int PlaySimBatch(const SimOptions& options) {
+int PlaySimBatch(const SimOptions& options, platform::MixRecorder* recorder) {
   const int jobs = options.jobs > 0 ? options.jobs : BatchRunner::DefaultJobs();
   const bool progress = options.battles > 1 && ::isatty(STDERR_FILENO);
   const Clock::time_point start = Clock::now();
@@ -116,9 +117,18 @@ int PlaySimBatch(const SimOptions& options) {
   };
 
   int status = 0;
-  if (jobs == 1 || options.battles == 1) {
+  if (jobs == 1 || options.battles == 1 || recorder) {
     for (int i = 0; i < options.battles; ++i) {
-      print(RunHeadlessBattle(options, i));
+      BattleOutcome o;
+      try {
+        o = RunHeadlessBattle(options, i, recorder);
+      } catch (const std::exception& e) {
+        // Content changed under us, or a store write failed: one message, never an abort.
+        engine::SceneManager::Unload();
+        std::fprintf(stderr, "bulwark: %s\n", e.what());
+        return 1;
+      }
+      print(o);
       if (progress) ShowProgress(i + 1, options.battles, start);
     }
   } else {

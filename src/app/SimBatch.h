@@ -2,6 +2,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class MixRecorder;
+}
+
 namespace app {
 
 struct SimOptions;
@@ -20,8 +24,9 @@ struct SimSummary {
 // line on stderr while it runs (when stderr is a terminal) and the summary line on stderr
 // at the end. With more than one job and more than one battle the battles run in worker
 // processes, each from the store as it stands now, in a copy of its own; the data directory
-// is left as it was. Returns 0, or 1 when a battle could not be played.
-int PlaySimBatch(const SimOptions& options);
+// is left as it was. A mix recorder hears every battle in turn, so it keeps them in this
+// process. Returns 0, or 1 when a battle could not be played.
+int PlaySimBatch(const SimOptions& options, platform::MixRecorder* recorder = nullptr);
 
 // One outcome as exact text and back (the clock keeps every bit), for a worker's reply.
 std::string EncodeOutcome(const BattleOutcome& o);

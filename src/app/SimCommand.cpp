@@ -3,9 +3,12 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <cmath>
+#include <memory>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "app/ArgumentChecks.h"
 #include "app/SimBatch.h"
 #include "app/SimPlayer.h"
 #include "app/StartupServices.h"
@@ -26,6 +29,7 @@
 #include "game/battlefield/SpawnManager.h"
 #include "game/menu/LevelMap.h"
 #include "game/persistence/SaveLoadManager.h"
+#include "platform/audio/MixRecorder.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/storage/StorageError.h"
 
@@ -37,15 +41,18 @@ void SimCommand::Attach(CLI::App& cli) {
   sim_ = cli.add_subcommand("sim", "Play battles without a window and print how each ended");
   sim_->add_option("--stage", options_.stage, "Stage number to play (1 or more)")->check(CLI::PositiveNumber);
   sim_->add_option("--battles", options_.battles, "How many battles to play in a row")->check(CLI::PositiveNumber);
-  sim_->add_option("--seed", options_.seed, "Seed of the game's random numbers (each battle adds its number)");
+  sim_->add_option("--seed", options_.seed, "Seed of the game's random numbers (each battle adds its number)")
+      ->check(SeedNumber());
   sim_->add_option("--trace", options_.trace, "Write what happens as JSON lines to this file");
   sim_->add_option("--max-seconds", options_.maxSeconds, "End a battle as a timeout at this battle clock")
-      ->check(CLI::PositiveNumber);
+      ->check(FiniteWithin(0.01, 86400.0));
   sim_->add_flag("--json", options_.json, "Print one JSON object per battle");
   sim_->add_flag("--tutorial", options_.tutorial, "Keep the tutorials of a fresh data directory");
-  sim_->add_option("--player", options_.player, "Who plays the player's side: auto, buyer or none")
-      ->check(CLI::IsMember({"auto", "buyer", "none"}));
-  sim_->add_option("--jobs", options_.jobs, "Battles played at once, in worker processes (default: one per core)")
+  sim_->add_option("--player", options_.player, "Who plays the player's side: auto, buyer, novice or none")
+      ->check(CLI::IsMember({"auto", "buyer", "novice", "none"}));
+  sim_->add_option("--audio-out", options_.audioOut, "Write the battles' sound as a 16-bit stereo WAV file");
+  sim_->add_option("--jobs", options_.jobs,
+                   "Battles played at once, in worker processes (default: one per core; one with --audio-out)")
       ->check(CLI::PositiveNumber);
 }
 
@@ -69,7 +76,8 @@ void PrepareStoreForStage(const content::ArmyCards& cards, int stage, bool keepT
       SaveLoadManager::AddCardData(soldier, kind, 1);
     }
   }
-  while (SaveLoadManager::GetFakeLevel() < stage) SaveLoadManager::IncreaseFakeLevel();
+  // One write, whatever the stage: the stage number only ever grows, one win at a time.
+  if (SaveLoadManager::GetFakeLevel() < stage) engine::PlayerPrefs::SetInt("fakeLevel", stage);
   SaveLoadManager::SetCurrentPlayedLevel(stage);
   SaveLoadManager::SetLastPlayedLevel(game::LevelMap::SceneOfStage(stage));
 }
@@ -90,9 +98,19 @@ game::InGameUI* KeptUI(engine::Scene* scene) {
   game::InGameUI* ui = kept.get();
   return ui && ui->gameObject().activeInHierarchy() ? ui : nullptr;
 }
+
+// Long enough for the result screen's sting to ring out.
+constexpr double kStingSeconds = 2.5;
+
+void PlayOn(engine::Application& application, platform::MixRecorder& recorder, double seconds) {
+  for (long frame = 0; frame < std::lround(seconds * 60.0); ++frame) {
+    application.Step();
+    recorder.Advance(engine::Time::unscaledDeltaTime());
+  }
+}
 }  // namespace
 
-BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber) {
+BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber, platform::MixRecorder* recorder) {
   PrepareStoreForStage(options.stage, options.tutorial);
   BattleOutcome out;
   out.stage = options.stage;
@@ -112,6 +130,7 @@ BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber) {
   for (int64_t frame = 0; frame < frameLimit; ++frame) {
     if (player) player->OnFrame(*scene, backend.inputScript());
     application.Step();
+    if (recorder) recorder->Advance(engine::Time::unscaledDeltaTime());
     scene = engine::SceneManager::activeScene();
     game::InGameUI* ui = KeptUI(scene);
     if (!ui) {
@@ -123,6 +142,7 @@ BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber) {
                         (ui->levelFailPanel && ui->levelFailPanel->activeSelf());
     if (ui->levelResult != 0 && screen) {
       out.result = ui->levelResult > 0 ? "victory" : "defeat";
+      if (recorder) PlayOn(application, *recorder, kStingSeconds);
       break;
     }
     if (ui->levelResult == 0 && ui->currentTime >= options.maxSeconds) break;
@@ -150,18 +170,26 @@ std::string FormatOutcome(const BattleOutcome& o, bool json) {
 }
 
 int SimCommand::Run(const std::string& dataDirOption) const {
+  if (!options_.trace.empty())
+    if (std::string why = CannotWrite(options_.trace); !why.empty()) {
+      std::fprintf(stderr, "bulwark: cannot write the trace: %s\n", why.c_str());
+      return 1;
+    }
+  if (!options_.audioOut.empty())
+    if (std::string why = CannotWrite(options_.audioOut); !why.empty()) {
+      std::fprintf(stderr, "bulwark: cannot write the sound: %s\n", why.c_str());
+      return 1;
+    }
+  // Content first: a bad file leaves the store untouched.
+  if (std::string why = LoadGameContent(content::DefaultContentDir()); !why.empty()) {
+    std::fprintf(stderr, "bulwark: bad content: %s\n", why.c_str());
+    return 1;
+  }
   std::unique_ptr<StartupServices> services;
   try {
     services = StartupServices::Start(dataDirOption);
   } catch (const platform::StorageError& e) {
     std::fprintf(stderr, "bulwark: %s\n", e.what());
-    return 1;
-  }
-  try {
-    engine::SceneManager::ClearRegistry();
-    content::RegisterGameScenes(content::DefaultContentDir());
-  } catch (const engine::DataError& e) {
-    std::fprintf(stderr, "bulwark: bad content: %s\n", e.what());
     return 1;
   }
   if (!options_.trace.empty()) {
@@ -171,8 +199,21 @@ int SimCommand::Run(const std::string& dataDirOption) const {
       return 1;
     }
   }
-  const int status = PlaySimBatch(options_);
+  std::unique_ptr<platform::MixRecorder> recorder;
+  if (!options_.audioOut.empty()) {
+    std::string error;
+    recorder = platform::MixRecorder::Open(options_.audioOut, &error);
+    if (!recorder) {
+      std::fprintf(stderr, "bulwark: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  const int status = PlaySimBatch(options_, recorder.get());
   engine::Trace::Close();
+  if (recorder && !recorder->ok()) {
+    std::fprintf(stderr, "bulwark: %s\n", recorder->error().c_str());
+    return 1;
+  }
   return status;
 }
 

@@ -10,6 +10,10 @@ namespace content {
 struct ArmyCards;
 }
 
+namespace platform {
+class MixRecorder;
+}
+
 namespace app {
 
 struct SimOptions {
@@ -21,7 +25,8 @@ struct SimOptions {
   bool json = false;
   bool tutorial = false;
   std::string player = "auto";
-  int jobs = 0;  // worker processes for a batch; 0: one per core
+  std::string audioOut;  // a WAV file for the mix of every battle played, one after the other
+  int jobs = 0;          // worker processes for a batch; 0: one per core
 };
 
 // What one headless battle came to.
@@ -51,7 +56,10 @@ class SimCommand {
 // Prepares the store as the menu would for the stage, then plays the battle scene of that
 // stage to its result screen or to the time limit. Needs the start-up services running and
 // the game's scenes registered.
-BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber);
+// With a recorder, every frame's sound goes into it, and a battle that ended plays on for the
+// result's sting.
+BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber,
+                                platform::MixRecorder* recorder = nullptr);
 
 // Prepares the store for a battle of `stage`, as a menu visit and the stage map would.
 void PrepareStoreForStage(const content::ArmyCards& cards, int stage, bool keepTutorials);

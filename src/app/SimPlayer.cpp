@@ -1,6 +1,7 @@
 #include "app/SimPlayer.h"
 
 #include "app/AutoPlayer.h"
+#include "app/NovicePlayer.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -81,6 +82,7 @@ std::unique_ptr<SimPlayer> MakeSimPlayer(const std::string& name) {
   if (name == "none") return std::make_unique<IdlePlayer>();
   if (name == "buyer") return std::make_unique<BuyerPlayer>();
   if (name == "auto") return std::make_unique<AutoPlayer>();
+  if (name == "novice") return std::make_unique<NovicePlayer>();
   return nullptr;
 }
 

@@ -19,7 +19,8 @@ class SimPlayer {
 
 // "auto": the autoplayer, which plays through the pointer alone (AutoPlayer.h). "none": taps
 // to start and then does nothing. "buyer": also buys soldiers and skills through the purchase
-// buttons whenever the money allows. Null for an unknown name.
+// buttons whenever the money allows. "novice": a newcomer who does only what the tutorial
+// shows (NovicePlayer.h). Null for an unknown name.
 std::unique_ptr<SimPlayer> MakeSimPlayer(const std::string& name);
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/ArgumentChecks.h"
 #include "app/ScreenshotCommand.h"
 #include "app/SimCommand.h"
 #include "app/StartupServices.h"
@@ -26,7 +27,7 @@ void WindowCommand::Attach(CLI::App& cli) {
     return ScreenshotCommand::ParseSize(s, w, h) ? std::string() : std::string("expected WxH, e.g. 540x960");
   });
   cli.add_flag("--fullscreen", fullscreen_, "Fill the screen");
-  cli.add_option("--scene", scene_, "Build index to start from (0 the start-up scene)")->check(CLI::Range(0, 99));
+  cli.add_option("--scene", scene_, "Build index to start from (0 the start-up scene)")->check(CLI::Range(0, content::kFirstBattleScene + content::kBattleScenes - 1));
 }
 
 int WindowCommand::Run(const std::string& dataDirOption, const SimCommand& sim) const {
@@ -36,6 +37,11 @@ int WindowCommand::Run(const std::string& dataDirOption, const SimCommand& sim) 
   o.window.requireDisplay = true;
   const content::ContentDirectory contentDir = content::ContentDirectory::ForThisProgram();
   const std::string content = contentDir.path().string();
+  // Every file is read before a window opens, so a fault is one message and status 1.
+  if (std::string why = LoadGameContent(content); !why.empty()) {
+    std::fprintf(stderr, "bulwark: bad content: %s\n", why.c_str());
+    return 1;
+  }
   o.renderSettingsFile = content + "/render.json";
   std::unique_ptr<platform::WindowBackend> backend;
   try {
@@ -43,13 +49,14 @@ int WindowCommand::Run(const std::string& dataDirOption, const SimCommand& sim) 
   } catch (const platform::WindowError& e) {
     std::fprintf(stderr, "bulwark: %s; running `bulwark sim` instead.\n", e.what());
     return sim.Run(dataDirOption);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bulwark: %s\n", e.what());
+    return 1;
   }
   backend->devPanel().contentDirectory = contentDir.Describe();
   try {
     auto services = StartupServices::Start(dataDirOption);
     platform::AudioOutput audio;  // the sound card, or silence with one message when none opens
-    engine::SceneManager::ClearRegistry();
-    content::RegisterGameScenes(content);
     if (!engine::SceneManager::IsRegistered(scene_)) {
       std::fprintf(stderr, "bulwark: there is no scene %d in this build\n", scene_);
       return 1;

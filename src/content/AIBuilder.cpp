@@ -12,17 +12,18 @@ game::AIControl::Settings LoadAISettings(const std::string& dataDir) {
   root.AllowOnly({"spawnPeriod", "attackPeriod", "strategyPeriod", "earlyClock", "lateStage", "stagesPerKind",
                   "threshold"});
   game::AIControl::Settings s;
-  s.spawnPeriod = root["spawnPeriod"].PositiveNumber();
-  s.attackPeriod = root["attackPeriod"].PositiveNumber();
-  s.strategyPeriod = root["strategyPeriod"].PositiveNumber();
-  s.earlyClock = root["earlyClock"].Number();
-  if (s.earlyClock < 0.0f) root["earlyClock"].Fail("must not be negative");
+  // Periods of at least a frame and at most an hour: shorter would spin, longer never acts.
+  s.spawnPeriod = root["spawnPeriod"].NumberIn(0.02f, 3600.0f);
+  s.attackPeriod = root["attackPeriod"].NumberIn(0.02f, 3600.0f);
+  s.strategyPeriod = root["strategyPeriod"].NumberIn(0.02f, 3600.0f);
+  s.earlyClock = root["earlyClock"].NumberIn(0.0f, 3600.0f);
   s.lateStage = root["lateStage"].IntegerAtLeast(1);
   s.stagesPerKind = root["stagesPerKind"].IntegerAtLeast(1);
   engine::JsonField t = root["threshold"];
+  if (t.Size() != 2) t.Fail("must be [lowest, highest]");
   std::vector<int> range = t.IntegerList();
-  if (range.size() != 2 || range[0] < 0 || range[1] < range[0])
-    t.Fail("must be [lowest, highest] with 0 <= lowest <= highest");
+  if (range[0] < 0 || range[1] < range[0] || range[1] > 1000)
+    t.Fail("must be [lowest, highest] with 0 <= lowest <= highest <= 1000");
   s.thresholdMin = range[0];
   s.thresholdMax = range[1];
   return s;

@@ -12,19 +12,22 @@ std::vector<ArmyCard> ReadCards(const engine::JsonField& list, bool soldiers) {
   for (size_t i = 0; i < list.Size(); ++i) {
     const engine::JsonField c = list.At(i);
     if (soldiers)
-      c.AllowOnly({"name", "explanation", "short", "damage", "health", "range", "alwaysOn"});
+      c.AllowOnly({"name", "explanation", "short", "detail", "gives", "damage", "health", "range", "alwaysOn"});
     else
-      c.AllowOnly({"name", "explanation", "short", "range", "alwaysOn"});
+      c.AllowOnly({"name", "explanation", "short", "detail", "gives", "range", "alwaysOn"});
     ArmyCard card;
     card.name = c["name"].String();
     card.explanation = c["explanation"].String();
     card.shortExplanation = c["short"].String();
+    card.detail = c["detail"].String();
+    if (card.detail.empty()) c["detail"].Fail("expected the detail view's text");
+    card.gives = c["gives"].String();
+    if (card.gives.empty()) c["gives"].Fail("expected what the card gives");
     if (soldiers) {
-      card.damage = c["damage"].Integer();
-      card.health = c["health"].Integer();
+      card.damage = c["damage"].IntegerIn(0, 1000000);
+      card.health = c["health"].IntegerIn(0, 1000000);
     }
-    card.range = c["range"].Number();
-    if (card.range <= 0.0f) c["range"].Fail("expected a range above 0");
+    card.range = c["range"].NumberIn(0.01f, 1000.0f);
     card.alwaysOn = c["alwaysOn"].Boolean();
     cards.push_back(card);
   }

@@ -10,6 +10,8 @@ struct ArmyCard {
   std::string name;
   std::string explanation;
   std::string shortExplanation;  // the one line of a level-up pick
+  std::string detail;            // the detail view's text
+  std::string gives;             // the detail view's line on what the card brings to a battle
   int damage = 0, health = 0;  // base values shown for soldier cards
   float range = 0.0f;
   bool alwaysOn = false;  // unlocked from the start

@@ -44,7 +44,7 @@ CardManager::Card BuildCardRow(UiKit& kit, GameObject& grid, int panel, const Ar
   c.CardButton = &button;
   GameObject& b = button.gameObject();
   kit.Label("Name", b, {{0.5f, 1.0f}, {0, -90}, {520, 140}}, card.name, 80);
-  kit.Panel("Picture", b, {{0.5f, 0.5f}, {0, 80}, {300, 300}}, Vector4(1, 1, 1, 0.25f),
+  kit.Panel("Picture", b, {{0.5f, 0.5f}, {0, 80}, {300, 300}}, Vector4(0.90f, 0.90f, 0.86f, 1.0f),
             (soldier ? "soldier" : "skill") + std::to_string(column))
       .raycastTarget = false;
   c.CardLevelText = &kit.Label("Level", b, {{0.5f, 0.0f}, {0, 270}, {520, 120}}, "0", 100);
@@ -58,6 +58,8 @@ CardManager::Card BuildCardRow(UiKit& kit, GameObject& grid, int panel, const Ar
   c.LevelUpImg = &badge.gameObject();
   engine::Image& locked = kit.Panel("Locked", b, {{0.5f, 0.5f}, {0, 0}, {540, 880}}, Vector4(0.15f, 0.15f, 0.17f, 0.85f));
   locked.raycastTarget = false;
+  // The kind's name stays readable on the cover, so a player knows what a card would unlock.
+  kit.Label("Name", locked.gameObject(), {{0.5f, 1.0f}, {0, -90}, {520, 140}}, card.name, 80);
   kit.Label("Text", locked.gameObject(), {{0.5f, 0.5f}, {0, -200}, {520, 120}}, "LOCKED", 80);
   engine::Image& lock = kit.Panel("Lock", locked.gameObject(), {{0.5f, 0.5f}, {0, 60}, {200, 200}}, palette::kGrey, "circle");
   lock.raycastTarget = false;
@@ -87,6 +89,7 @@ GameObject& BuildArmyScreen(engine::Scene& scene, GameObject& canvas, const Army
   for (int panel = 0; panel < 10; ++panel) {
     const ArmyCard& card = panel < 5 ? cards.soldiers[static_cast<size_t>(panel)] : cards.skills[static_cast<size_t>(panel - 5)];
     CardManager::Card row = BuildCardRow(kit, grid, panel, card, pop);
+    UiKit::SoundOnClick(*row.CardButton, "buttonClick");
     row.CardButton->onClick.AddListener([&manager, &tutorial, panel] {
       manager.CardPanelActivate(panel);
       (void)tutorial;
@@ -102,8 +105,9 @@ GameObject& BuildArmyScreen(engine::Scene& scene, GameObject& canvas, const Army
       manager.rangesSkill.push_back(card.range);
     }
   }
-  kit.TextButton("Back", s, {{0.5f, 0.5f}, {0, -1500}, {1200, 320}}, "BACK", 150, palette::kGrey)
-      .onClick.AddListener([&s] { s.SetActive(false); });
+  engine::Button& back = kit.TextButton("Back", s, {{0.5f, 0.5f}, {0, -1500}, {1200, 320}}, "BACK", 150, palette::kGrey);
+  back.onClick.AddListener([&s] { s.SetActive(false); });
+  UiKit::SoundOnClick(back, "buttonClick");
 
   // The detail panel over the grid.
   engine::Image& panelBack = kit.Panel("CardPanel", s, {{0.5f, 0.5f}, {0, 0}, {2700, 3600}}, palette::kDark);
@@ -128,6 +132,7 @@ GameObject& BuildArmyScreen(engine::Scene& scene, GameObject& canvas, const Army
                                         "Upgrade", 150, palette::kGreen);
     up.setInteractable(false);
     up.onClick.AddListener([&manager, panel] { manager.CardClick(panel); });
+    UiKit::SoundOnClick(up, "growUp");  // a kind unlocked or a level gained
     up.gameObject().SetActive(false);
   }
   manager.iconBigP = &big.transform();
@@ -153,8 +158,9 @@ GameObject& BuildArmyScreen(engine::Scene& scene, GameObject& canvas, const Army
       &kit.Label("RangeSkillUpgraded", skillStats, {{0.5f, 0.5f}, {750, 0}, {400, 180}}, "", 120, palette::kGreen);
   manager.SpellPanels[0] = &soldierStats;
   manager.SpellPanels[1] = &skillStats;
-  kit.TextButton("Close", p, {{1.0f, 1.0f}, {-180, -180}, {250, 250}}, "X", 150, palette::kRed)
-      .onClick.AddListener([&manager] { manager.CardPanelClose(); });
+  engine::Button& close = kit.TextButton("Close", p, {{1.0f, 1.0f}, {-180, -180}, {250, 250}}, "X", 150, palette::kRed);
+  close.onClick.AddListener([&manager] { manager.CardPanelClose(); });
+  UiKit::SoundOnClick(close, "buttonClick");
   p.SetActive(false);
 
   // The ready dot rides on the menu's army button.

@@ -1,6 +1,9 @@
 #include "content/BattleConfig.h"
 
 #include "content/ArmyCards.h"
+#include <fmt/format.h>
+
+#include "content/GameScenes.h"
 #include "engine/core/JsonField.h"
 
 namespace content {
@@ -17,11 +20,11 @@ BattleConfig LoadBattleConfig(const std::string& dir) {
   root.AllowOnly({"levelCountOfGame", "startingLevel", "levelEndPrizeMoney", "prices", "texts"});
   BattleConfig c;
   c.levelCountOfGame = root["levelCountOfGame"].Integer();
-  if (c.levelCountOfGame < 2) root["levelCountOfGame"].Fail("expected the build index of the last battle scene (2 or more)");
-  c.startingLevel = root["startingLevel"].Integer();
-  if (c.startingLevel < 1) root["startingLevel"].Fail("expected a battle level of 1 or more");
-  c.levelEndPrizeMoney = root["levelEndPrizeMoney"].Integer();
-  if (c.levelEndPrizeMoney < 0) root["levelEndPrizeMoney"].Fail("expected a prize of 0 or more");
+  if (c.levelCountOfGame < kFirstBattleScene || c.levelCountOfGame >= kFirstBattleScene + kBattleScenes)
+    root["levelCountOfGame"].Fail(fmt::format("expected the build index of the last battle scene ({} to {})",
+                                              kFirstBattleScene, kFirstBattleScene + kBattleScenes - 1));
+  c.startingLevel = root["startingLevel"].IntegerAtLeast(1);
+  c.levelEndPrizeMoney = root["levelEndPrizeMoney"].IntegerIn(0, 1000000);
 
   auto fiveOf = [](const engine::JsonField& f) {
     if (f.Size() != 5) f.Fail("expected five entries, one per kind");
@@ -34,7 +37,7 @@ BattleConfig LoadBattleConfig(const std::string& dir) {
   c.skillPrices = prices["skill"].IntegerList();
   for (const auto* list : {&c.soldierPrices, &c.skillPrices})
     for (int p : *list)
-      if (p < 0) prices.Fail("expected prices of 0 or more");
+      if (p < 0 || p > 1000000) prices.Fail("expected prices from 0 to 1000000");
 
   const engine::JsonField texts = root["texts"];
   texts.ExpectObject();

@@ -39,28 +39,28 @@ RigSettings LoadSettings(const std::string& path) {
   RigSettings s;
   const engine::JsonField cam = root["camera"];
   cam.AllowOnly({"nearClip", "farClip"});
-  s.nearClip = cam["nearClip"].PositiveNumber();
-  s.farClip = cam["farClip"].PositiveNumber();
+  s.nearClip = cam["nearClip"].NumberIn(0.01f, 100.0f);
+  s.farClip = cam["farClip"].NumberIn(0.1f, 100000.0f);
   if (s.farClip <= s.nearClip) cam["farClip"].Fail("expected farClip beyond nearClip");
   const engine::JsonField noise = root["noise"];
   noise.AllowOnly({"positionAmplitude", "rotationAmplitude", "frequency", "seed"});
-  s.noisePosition = noise["positionAmplitude"].NonNegativeNumber();
-  s.noiseRotation = noise["rotationAmplitude"].NonNegativeNumber();
-  s.noiseFrequency = noise["frequency"].PositiveNumber();
+  s.noisePosition = noise["positionAmplitude"].NumberIn(0.0f, 10.0f);
+  s.noiseRotation = noise["rotationAmplitude"].NumberIn(0.0f, 90.0f);
+  s.noiseFrequency = noise["frequency"].NumberIn(0.01f, 1000.0f);
   int seed = noise["seed"].Integer();
   if (seed < 0) noise["seed"].Fail("expected a seed of 0 or more");
   s.noiseSeed = static_cast<uint32_t>(seed);
   const engine::JsonField ground = root["ground"];
   ground.AllowOnly({"margin", "thickness"});
-  s.groundMargin = ground["margin"].NonNegativeNumber();
-  s.groundThickness = ground["thickness"].PositiveNumber();
+  s.groundMargin = ground["margin"].NumberIn(0.0f, 1000.0f);
+  s.groundThickness = ground["thickness"].NumberIn(0.01f, 100.0f);
   const engine::JsonField grass = root["grass"];
   grass.AllowOnly({"laneClearance", "edgeBand", "groupRadius", "bladeHeight", "bladeWidth", "material"});
-  s.laneClearance = grass["laneClearance"].NonNegativeNumber();
-  s.edgeBand = grass["edgeBand"].NonNegativeNumber();
-  s.groupRadius = grass["groupRadius"].NonNegativeNumber();
-  s.bladeHeight = grass["bladeHeight"].PositiveNumber();
-  s.bladeWidth = grass["bladeWidth"].PositiveNumber();
+  s.laneClearance = grass["laneClearance"].NumberIn(0.0f, 100.0f);
+  s.edgeBand = grass["edgeBand"].NumberIn(0.0f, 100.0f);
+  s.groupRadius = grass["groupRadius"].NumberIn(0.0f, 20.0f);
+  s.bladeHeight = grass["bladeHeight"].NumberIn(0.01f, 10.0f);
+  s.bladeWidth = grass["bladeWidth"].NumberIn(0.001f, 10.0f);
   s.grassMaterial = grass["material"].String();
   return s;
 }
@@ -136,6 +136,8 @@ void BuildGrass(engine::Scene& scene, const BattlefieldLayout& layout, const Rig
 
 }  // namespace
 
+void CheckCameraSettings(const std::string& dataDir) { (void)LoadSettings(dataDir + "/camera.json"); }
+
 engine::GameObject& BuildCameraRig(engine::Scene& scene, const BattlefieldLayout& layout,
                                    const std::string& dataDir) {
   const RigSettings s = LoadSettings(dataDir + "/camera.json");
@@ -154,6 +156,7 @@ engine::GameObject& BuildCameraRig(engine::Scene& scene, const BattlefieldLayout
   rig.transform().setPosition(engine::Vector3(0.0f, 0.0f, c.restZ));
   auto& panning = rig.AddComponent<game::CameraPanning>();
   panning.CurrentRange = engine::Vector4(0.0f, 0.0f, c.upperZ, c.lowerZ);
+  panning.firstPose = engine::Vector3(0.0f, 0.0f, c.restZ);  // where the fly-in ends
   panning.cam = &camera;
   panning.camPos = &rig;
   panning.planeLayer = 1 << kGroundLayer;

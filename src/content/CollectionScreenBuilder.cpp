@@ -76,10 +76,9 @@ ScreenData ReadScreen(const std::string& file) {
   s.AllowOnly({"randomRange", "randomCurve", "maxBoughtCardPosition", "adRewards", "slotUnlockStages", "offers",
                "rarityColours", "rarityNames", "statRows", "infos"});
   ScreenData d;
-  d.randomRange = s["randomRange"].Number();
-  if (d.randomRange < 0.0f) s["randomRange"].Fail("expected 0 or more");
+  d.randomRange = s["randomRange"].NumberIn(0.0f, 100.0f);
   const engine::JsonField curve = s["randomCurve"];
-  if (curve.Size() == 0) curve.Fail("expected at least one [u, value] key");
+  if (curve.Size() == 0 || curve.Size() > 64) curve.Fail("expected 1 to 64 [u, value] keys");
   for (size_t i = 0; i < curve.Size(); ++i) {
     const Vector2 key = curve.At(i).Vec2();
     if (i > 0 && key.x <= d.randomCurve.back().time) curve.At(i).Fail("keys must rise in u");
@@ -91,16 +90,18 @@ ScreenData ReadScreen(const std::string& file) {
   d.adRewards = s["adRewards"].IntegerList();
   if (d.adRewards.empty()) s["adRewards"].Fail("expected at least one pack size");
   for (size_t i = 0; i < d.adRewards.size(); ++i)
-    if (d.adRewards[i] <= 0) s["adRewards"].At(i).Fail("expected a pack size of 1 or more");
+    if (d.adRewards[i] <= 0 || d.adRewards[i] > 100) s["adRewards"].At(i).Fail("expected a pack size from 1 to 100");
   d.slotUnlockStages = s["slotUnlockStages"].IntegerList();
-  if (d.slotUnlockStages.empty()) s["slotUnlockStages"].Fail("expected at least one slot");
+  // Each slot is a panel on the screen: a handful fits.
+  if (d.slotUnlockStages.empty() || d.slotUnlockStages.size() > 8) s["slotUnlockStages"].Fail("expected 1 to 8 slots");
   for (size_t i = 0; i < d.slotUnlockStages.size(); ++i)
     if (d.slotUnlockStages[i] < 1) s["slotUnlockStages"].At(i).Fail("expected a stage of 1 or more");
   const engine::JsonField offers = s["offers"];
+  if (offers.Size() > 4) offers.Fail("expected at most 4 offers, one per button in the row");
   for (size_t i = 0; i < offers.Size(); ++i) {
     const engine::JsonField o = offers.At(i);
     o.AllowOnly({"purchase", "title", "caption"});
-    d.offers.push_back({o["purchase"].Integer(), o["title"].String(), o["caption"].String()});
+    d.offers.push_back({o["purchase"].IntegerIn(0, 1), o["title"].String(), o["caption"].String()});
   }
   const engine::JsonField colours = s["rarityColours"], names = s["rarityNames"];
   if (colours.Size() != game::kRarityCount) colours.Fail("expected 5 colours, Common to Legendary");
@@ -110,12 +111,13 @@ ScreenData ReadScreen(const std::string& file) {
     d.rarityNames[static_cast<size_t>(r)] = names.At(static_cast<size_t>(r)).String();
   }
   const engine::JsonField rows = s["statRows"];
+  if (rows.Size() > 12) rows.Fail("expected at most 12 rows");
   for (size_t i = 0; i < rows.Size(); ++i) {
     rows.At(i).AllowOnly({"type", "caption"});
     d.statRows.push_back({StatNamed(rows.At(i)["type"]), rows.At(i)["caption"].String()});
   }
   const engine::JsonField infos = s["infos"];
-  if (infos.Size() < 2) infos.Fail("expected at least 2 entries (the second announces a pack level)");
+  if (infos.Size() < 2 || infos.Size() > 32) infos.Fail("expected 2 to 32 entries (the second announces a pack level)");
   for (size_t i = 0; i < infos.Size(); ++i) {
     infos.At(i).AllowOnly({"label", "description"});
     d.infos.push_back({infos.At(i)["label"].String(), infos.At(i)["description"].String()});
@@ -239,6 +241,7 @@ void BuildRevealPanel(UiKit& kit, GameObject& screen, CardsHandler& handler,
   engine::Button& collect =
       kit.TextButton("Collect", box, {{0.5f, 0.5f}, {0, -1900}, {1200, 300}}, "COLLECT", 150, palette::kGreen);
   collect.onClick.AddListener([&handler] { handler.CloseBoughtCardPanel(); });
+  UiKit::SoundOnClick(collect, "pickup");
   collect.gameObject().SetActive(false);
   handler.boughtCardButton = &collect.gameObject();
   p.SetActive(false);
@@ -300,6 +303,7 @@ void BuildCardPanel(UiKit& kit, GameObject& screen, const ScreenData& d,
   panel.enhanceButton = &kit.TextButton("Enhance", box, {{0.5f, 0.5f}, {-650, -1750}, {1100, 300}}, "UPGRADE", 130,
                                         palette::kGreen);
   panel.enhanceButton->onClick.AddListener([self] { self->Enhance(); });
+  UiKit::SoundOnClick(*panel.enhanceButton, "growUp");
   panel.equipButton =
       &kit.TextButton("Equip", box, {{0.5f, 0.5f}, {650, -1750}, {1100, 300}}, "EQUIP", 130, palette::kBlue);
   panel.equipButton->onClick.AddListener([self] { self->Equip(); });
@@ -330,6 +334,12 @@ void BuildInfoPanel(UiKit& kit, GameObject& screen, const ScreenData& d) {
 }
 
 }  // namespace
+
+void CheckCollectionScreen(const std::string& contentDir) {
+  const std::string file = contentDir + "/skill_cards.json";
+  (void)ReadScreen(file);
+  (void)game::CardDB::Load(file);
+}
 
 GameObject& BuildCollectionScreen(engine::Scene& scene, GameObject& canvas, engine::Button& opener,
                                   const std::string& contentDir) {
@@ -374,11 +384,13 @@ GameObject& BuildCollectionScreen(engine::Scene& scene, GameObject& canvas, engi
     kit.Label("Caption", b.gameObject(), {{0.5f, 0.5f}, {0, -80}, {840, 110}}, o.caption, 72, palette::kGold);
     const int id = o.purchase;
     b.onClick.AddListener([&handler, id] { handler.Purchase(id); });
+    UiKit::SoundOnClick(b, "purchase");
   }
   engine::Button& rewarded =
       kit.TextButton("Rewarded", offers, {{0.5f, 0.5f}, {0, 0}, {860, 320}}, "", 0, palette::kGreen);
   handler.rewardedButtonText = &kit.Label("Label", rewarded.gameObject(), {{0.5f, 0.5f}, {0, 0}, {840, 160}}, "", 96);
   rewarded.onClick.AddListener([&handler] { handler.BuyRewarded(); });
+  UiKit::SoundOnClick(rewarded, "purchase");
 
   BuildSlots(kit, s, handler, d, slotAnim);
 

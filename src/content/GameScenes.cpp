@@ -3,10 +3,18 @@
 #include <memory>
 #include <vector>
 
+#include "content/AIBuilder.h"
+#include "content/AudioBuilder.h"
 #include "content/BattleConfig.h"
 #include "content/BattleScene.h"
 #include "content/BattlefieldLayout.h"
+#include "content/CameraRigBuilder.h"
+#include "content/CollectionScreenBuilder.h"
 #include "content/ContentDirectory.h"
+#include "content/SkillTemplates.h"
+#include "content/SoldierTemplates.h"
+#include "content/TowerBuilder.h"
+#include "content/TrenchBuilder.h"
 #include "content/MenuScene.h"
 #include "content/StartupController.h"
 #include "engine/anim/AnimatorController.h"
@@ -27,8 +35,18 @@ void RegisterGameScenes(const std::string& dataDir) {
     layouts.push_back(std::make_shared<const BattlefieldLayout>(
         LoadBattlefieldLayout(dataDir + "/battlefields/" + std::to_string(i) + ".json")));
   engine::MaterialLibrary::Load(dataDir + "/materials.json");
-  for (const char* controller : {"soldier", "pop", "transition", "cards", "hand", "chest", "cardpanel", "tab"})
+  for (const char* controller : {"soldier", "pop", "transition", "cards", "hand", "chest", "cardpanel", "tab", "gate",
+                                 "collection_panel", "collection_slot"})
     engine::AnimatorController::Load(dataDir + "/animators/" + controller + ".json");
+  // What the scenes read as they are built, so that no file can fail halfway into a battle.
+  (void)LoadAISettings(dataDir);
+  (void)LoadSoldierSettings(dataDir + "/soldiers.json");
+  (void)LoadSkillTemplates(dataDir);
+  CheckCameraSettings(dataDir);
+  CheckTowerLook(dataDir);
+  CheckTrenchLook(dataDir);
+  CheckSoundTables(dataDir);
+  CheckCollectionScreen(dataDir);
 
   engine::SceneManager::Register(0, "Startup", [](engine::Scene& scene) {
     scene.CreateGameObject("Startup").AddComponent<StartupController>();

@@ -20,6 +20,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/audio/AudioManager.h"
 #include "game/battle/InGameUI.h"
 #include "game/battle/MoneyUIMovement.h"
 #include "game/battle/TransitionCircle.h"
@@ -91,7 +92,7 @@ void BuildTopBar(Hud& h) {
 
 // One purchase button: kind name, level, price with a coin, and the two covers.
 InGameUI::Incremental BuildPurchaseButton(Hud& h, GameObject& drawer, int i, const std::string& name,
-                                          int price, Vector4 colour) {
+                                          int price, Vector4 colour, int soldierIndexBase) {
   InGameUI::Incremental rec;
   engine::Button& b = h.kit.TextButton(
       name, drawer, {{0.5f, 0.5f}, {-1160.0f + 580.0f * static_cast<float>(i), 0}, {540, 500}}, "", 0,
@@ -100,25 +101,35 @@ InGameUI::Incremental BuildPurchaseButton(Hud& h, GameObject& drawer, int i, con
   rec.button = &b;
   GameObject& go = b.gameObject();
   go.setTag("IgnoreUI");  // a press on a purchase button is not a press on the field
-  h.kit.Label("Name", go, {{0.5f, 1.0f}, {0, -80}, {520, 130}}, name, static_cast<int>(kSmall * 0.72f));
-  rec.levelText = &h.kit.Label("LevelText", go, {{0.5f, 0.5f}, {0, 10}, {520, 110}}, "Level 1",
-                               static_cast<int>(kSmall * 0.8f));
-  GameObject& priceHolder = h.kit.Empty("Price", go, {{0.5f, 0.0f}, {0, 100}, {520, 150}});
-  h.kit.Panel("Coin", priceHolder, {{0.5f, 0.5f}, {-130, 0}, {110, 110}}, palette::kGold, "coin")
+  h.kit.Label("Name", go, {{0.5f, 1.0f}, {0, -70}, {520, 110}}, name, static_cast<int>(kSmall * 0.72f));
+  h.kit.Panel("Icon", go, {{0.5f, 0.5f}, {0, 40}, {220, 220}}, Vector4(0.90f, 0.90f, 0.86f, 1.0f),
+              CardSprite(soldierIndexBase + i))
       .raycastTarget = false;
-  rec.priceText = &h.kit.Label("PriceText", priceHolder, {{0.5f, 0.5f}, {60, 0}, {260, 150}},
-                               std::to_string(price), static_cast<int>(kNormal), palette::kGold);
+  rec.levelText = &h.kit.Label("LevelText", go, {{0.5f, 0.0f}, {-140, 80}, {250, 110}}, "Level 1",
+                               static_cast<int>(kSmall * 0.62f));
+  GameObject& priceHolder = h.kit.Empty("Price", go, {{0.5f, 0.0f}, {120, 80}, {280, 130}});
+  h.kit.Panel("Coin", priceHolder, {{0.5f, 0.5f}, {-80, 0}, {80, 80}}, palette::kGold, "coin")
+      .raycastTarget = false;
+  rec.priceText = &h.kit.Label("PriceText", priceHolder, {{0.5f, 0.5f}, {50, 0}, {180, 130}},
+                               std::to_string(price), static_cast<int>(kNormal * 0.75f), palette::kGold);
+  // The covers take the press of a button that cannot buy, so a refused purchase is heard.
   engine::Image& disabled =
       h.kit.Panel("DisabledCover", go, {{0.5f, 0.5f}, {0, 0}, {540, 500}}, palette::kShade);
-  disabled.raycastTarget = false;
+  disabled.gameObject().setTag("IgnoreUI");
+  UiKit::SoundOnClick(disabled.gameObject().AddComponent<engine::Button>(), "wrongDoor");
   rec.disabledCover = &disabled.gameObject();
   engine::Image& locked =
       h.kit.Panel("LockedCover", go, {{0.5f, 0.5f}, {0, 0}, {540, 500}}, Vector4(0.2f, 0.2f, 0.22f, 0.92f));
-  locked.raycastTarget = false;
-  h.kit.Label("Locked", locked.gameObject(), {{0.5f, 0.5f}, {0, 0}, {520, 150}}, h.config.Text("locked"),
+  locked.gameObject().setTag("IgnoreUI");
+  UiKit::SoundOnClick(locked.gameObject().AddComponent<engine::Button>(), "wrongDoor");
+  // The kind's name on the cover, above the word, so a locked button still says what it is.
+  h.kit.Label("Name", locked.gameObject(), {{0.5f, 1.0f}, {0, -70}, {520, 110}}, name, static_cast<int>(kSmall * 0.72f));
+  h.kit.Label("Locked", locked.gameObject(), {{0.5f, 0.5f}, {0, -40}, {520, 150}}, h.config.Text("locked"),
               static_cast<int>(kSmall));
   locked.gameObject().SetActive(false);
   rec.LockedCover = &locked.gameObject();
+  // Over the covers: a kind can be read about before it can be bought.
+  AddInfoButton(h.kit, go, soldierIndexBase + i, {{1.0f, 1.0f}, {-60, -60}, {110, 110}});
   return rec;
 }
 
@@ -157,11 +168,12 @@ engine::Toggle& BuildDrawer(Hud& h, GameObject& panel, bool soldiers) {
   for (int i = 0; i < 5; ++i) {
     records.push_back(BuildPurchaseButton(h, drawer, i, names[static_cast<size_t>(i)],
                                           prices[static_cast<size_t>(i)],
-                                          soldiers ? kSoldierColours[i] : kSkillColours[i]));
+                                          soldiers ? kSoldierColours[i] : kSkillColours[i], soldiers ? 0 : 5));
   }
   drawer.SetActive(false);
   GameObject* drawerPtr = &drawer;
   toggle.onValueChanged.AddListener([&ui, drawerPtr, soldiers](bool on) {
+    if (game::AudioManager* audio = game::AudioManager::Current()) audio->Play("buttonClick");
     drawerPtr->SetActive(on);
     if (soldiers)
       ui.IconChangeSlideSoldierButton();
@@ -191,6 +203,8 @@ void BuildBuyPanel(Hud& h, game::TutorialBehaviour& tutorial) {
   }
   tutorial.TutorialObjectsUI = {&engine::RectTransform::Of(ui.soldier_CardsUIToggle->gameObject()),
                                 &engine::RectTransform::Of(ui.skill_CardsUIToggle->gameObject())};
+  tutorial.TutorialObjectsOpenUI = {&engine::RectTransform::Of(ui.soldierButtons[0].button->gameObject()),
+                                    &engine::RectTransform::Of(ui.skillButtons[0].button->gameObject())};
 }
 
 void BuildStartAndTutorial(Hud& h, game::TutorialBehaviour& tutorial,
@@ -207,7 +221,8 @@ void BuildStartAndTutorial(Hud& h, game::TutorialBehaviour& tutorial,
   ui.flag = &flag.gameObject();
   ui.flagrect = &flag.rectTransform();
 
-  tutorial.tutorialText = &h.kit.Label("TutorialCaption", h.root, {{0.5f, 0.5f}, {0, 900}, {2800, 300}}, "",
+  // Below the middle, over open ground at the resting view rather than over a trench line.
+  tutorial.tutorialText = &h.kit.Label("TutorialCaption", h.root, {{0.5f, 0.5f}, {0, -400}, {2800, 300}}, "",
                                        static_cast<int>(kNormal), palette::kGold);
   engine::Image& arrow =
       h.kit.Panel("TutorialArrow", h.root, {{0.0f, 0.0f}, {0, 0}, {260, 260}}, palette::kGold, "pointer");
@@ -263,6 +278,7 @@ InGameUI& BuildBattleHud(engine::Scene& scene, const BattleConfig& config, const
   BuildTopBar(h);
   BuildBuyPanel(h, tutorial);
   BuildResultPanels(h, templates);
+  BuildCardInfo(h);
   BuildPausePanel(h);
   BuildStartAndTutorial(h, tutorial, menuTutorial);
 

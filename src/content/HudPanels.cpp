@@ -161,14 +161,13 @@ engine::Template PickTileTemplate(const std::string& dataDir) {
         &kit.Label("Title", tile, {{0.5f, 1.0f}, {0, -100}, {660, 150}}, "", static_cast<int>(kSmall), ink);
     GameObject& icons = kit.Empty("Icons", tile, {{0.5f, 0.5f}, {0, 120}, {380, 380}});
     for (int i = 0; i <= game::CardSpawner::kMoneyCard; ++i) {
-      const Vector4 colour = i < 5 ? kSoldierColours[i] : (i < 10 ? kSkillColours[i - 5] : palette::kGold);
-      const std::string sprite =
-          i < 5 ? "soldier" + std::to_string(i) : (i < 10 ? "skill" + std::to_string(i - 5) : "coin");
       engine::Image& icon =
-          kit.Panel("Icon" + std::to_string(i), icons, {{0.5f, 0.5f}, {0, 0}, {380, 380}}, colour, sprite);
+          kit.Panel("Icon" + std::to_string(i), icons, {{0.5f, 0.5f}, {0, 0}, {380, 380}}, CardColour(i), CardSprite(i));
       icon.raycastTarget = false;
       icon.gameObject().SetActive(false);
       card.Icons.push_back(&icon.gameObject());
+      // Shown with its picture: the money card has nothing more to tell.
+      if (i < game::CardSpawner::kMoneyCard) AddInfoButton(kit, icon.gameObject(), i, {{1.0f, 1.0f}, {130, 0}, {150, 150}});
     }
     card.shortExplanation = &kit.Label("Short", tile, {{0.5f, 0.0f}, {0, 300}, {660, 130}}, "",
                                        static_cast<int>(kSmall * 0.8f), ink);

@@ -13,6 +13,10 @@
 #include "engine/ui/Image.h"
 #include "game/battle/InGameUI.h"
 
+namespace engine {
+class Button;
+}
+
 namespace game {
 class TutorialBehaviour;
 }
@@ -61,6 +65,13 @@ struct Hud {
 };
 
 void BuildPausePanel(Hud& h);
+// The detail view (CardInfoData) over the HUD, closed by a tap.
+void BuildCardInfo(Hud& h);
+// A small "i" button that opens the detail view on card `index` (0..9).
+engine::Button& AddInfoButton(UiKit& kit, GameObject& parent, int index, Anchor at);
+// The picture and colour of card index 0..10.
+std::string CardSprite(int index);
+Vector4 CardColour(int index);
 void BuildResultPanels(Hud& h, SceneAssets& templates);
 
 }  // namespace content::hud

@@ -41,8 +41,10 @@ engine::Template StageNodeTemplate(const std::string& contentDir, const char* na
   const auto pop = engine::AnimatorController::Load(contentDir + "/animators/pop.json");
   t.build = [pop, last](GameObject& node) {
     UiKit kit(node.scene());
-    UiKit::Place(node, {{0.5f, 0.5f}, {0, 0}, {900, 450}});
-    kit.Panel("Path", node, {{0.5f, 0.5f}, {0, last ? -112.0f : 0.0f}, {90, last ? 225.0f : 450.0f}},
+    // Close enough together that the current stage and the next three fit between the
+    // title and the stage caption on a phone.
+    UiKit::Place(node, {{0.5f, 0.5f}, {0, 0}, {900, 380}});
+    kit.Panel("Path", node, {{0.5f, 0.5f}, {0, last ? -95.0f : 0.0f}, {90, last ? 190.0f : 380.0f}},
               Vector4(0.85f, 0.80f, 0.62f, 1.0f), "");
     GameObject& holder = kit.Empty("Holder", node, {{0.5f, 0.5f}, {0, 0}, {340, 340}});
     engine::Image& disc = kit.Panel("StageToggle", holder, {{0.5f, 0.5f}, {0, 0}, {340, 340}}, palette::kBlue, "circle");
@@ -77,10 +79,8 @@ void BuildMenuScene(engine::Scene& scene, const BattleConfig& config, const std:
   game::LevelMap& map = root.AddComponent<game::LevelMap>();
 
   UiKit kit(scene);
-  kit.Label("Title", root, {{0.5f, 1.0f}, {0, -900}, {2800, 600}}, config.Text("title"), 480, palette::kGold);
-  kit.Label("Subtitle", root, {{0.5f, 1.0f}, {0, -1400}, {2800, 250}}, config.Text("subtitle"), 150);
   // The road of stages: nodes in a column, the current stage kept in the middle.
-  GameObject& road = kit.Empty("Road", root, {{0.5f, 0.5f}, {0, -200}, {900, 450}});
+  GameObject& road = kit.Empty("Road", root, {{0.5f, 0.5f}, {0, -200}, {900, 380}});
   road.AddComponent<engine::VerticalLayoutGroup>().spacing = 0.0f;
   SceneAssets& assets = root.AddComponent<SceneAssets>();
   map.firstLevel = &assets.Add(StageNodeTemplate(contentDir, "FirstStage", false));
@@ -90,7 +90,7 @@ void BuildMenuScene(engine::Scene& scene, const BattleConfig& config, const std:
   map.PassedLevelSprite = {"circle", palette::kBlue};
   map.NotPassedLevelSprite = {"circle", palette::kGrey};
   // Everything above the road's top and below the play button is covered by the frame.
-  kit.Panel("TopFrame", root, {{0.5f, 1.0f}, {0, -750}, {3000, 1500}}, Vector4(0.16f, 0.22f, 0.18f, 1.0f), "");
+  kit.Panel("TopFrame", root, {{0.5f, 1.0f}, {0, -700}, {3000, 1400}}, Vector4(0.16f, 0.22f, 0.18f, 1.0f), "");
   kit.Label("Title", root, {{0.5f, 1.0f}, {0, -550}, {2800, 600}}, config.Text("title"), 480, palette::kGold);
   kit.Label("Subtitle", root, {{0.5f, 1.0f}, {0, -1050}, {2800, 250}}, config.Text("subtitle"), 150);
   kit.Panel("BottomFrame", root, {{0.5f, 0.0f}, {0, 1100}, {3000, 2200}}, Vector4(0.16f, 0.22f, 0.18f, 1.0f), "");
@@ -99,12 +99,14 @@ void BuildMenuScene(engine::Scene& scene, const BattleConfig& config, const std:
   engine::Button& play = kit.TextButton("Play", root, {{0.5f, 0.0f}, {0, 1100}, {1800, 420}}, config.Text("play"), 260,
                                         palette::kGreen);
   play.onClick.AddListener([&map] { map.StartBattle(); });
+  UiKit::SoundOnClick(play, "buttonClick");
   // The bottom bar's tabs; the last one (the map) is selected at start.
   GameObject& bar = kit.Panel("BottomBar", root, {{0.5f, 0.0f}, {0, 250}, {3000, 500}}, palette::kDark, "").gameObject();
   const auto tabController = engine::AnimatorController::Load(contentDir + "/animators/tab.json");
   auto tab = [&](const char* name, const std::string& label, float x) -> engine::Button& {
     engine::Button& b = kit.TextButton(name, bar, {{0.5f, 0.5f}, {x, 0}, {940, 380}}, label, 130, palette::kBlue);
     b.gameObject().AddComponent<engine::Animator>().setController(tabController);
+    UiKit::SoundOnClick(b, "buttonClick");
     return b;
   };
   engine::Button& collection = tab("CollectionTab", config.Text("collection"), -990.0f);

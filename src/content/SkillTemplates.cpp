@@ -26,13 +26,6 @@ namespace {
 
 constexpr int kSkillCount = 5;
 
-float AtLeast(const engine::JsonField& f, float low, bool inclusive) {
-  const float v = f.Number();
-  if (inclusive ? !(v >= low) : !(v > low))
-    f.Fail(fmt::format("expected a number {} {}", inclusive ? "of at least" : "above", low));
-  return v;
-}
-
 int Layer(const engine::JsonField& f) {
   const int v = f.Integer();
   if (v < 0 || v > 31) f.Fail("expected a layer from 0 to 31");
@@ -83,7 +76,9 @@ engine::Template ExplosionTemplate(const std::string& name, const Explosion& e, 
 
 }  // namespace
 
-SkillTemplates BuildSkillTemplates(engine::Scene&, const std::string& dataDir) {
+SkillTemplates BuildSkillTemplates(engine::Scene&, const std::string& dataDir) { return LoadSkillTemplates(dataDir); }
+
+SkillTemplates LoadSkillTemplates(const std::string& dataDir) {
   const std::string path = dataDir + "/skills.json";
   const nlohmann::json doc = engine::JsonField::ReadFile(path);
   const engine::JsonField root(doc, path);
@@ -104,10 +99,10 @@ SkillTemplates BuildSkillTemplates(engine::Scene&, const std::string& dataDir) {
 
   const engine::JsonField bombField = root["bomb"];
   bombField.AllowOnly({"radius", "mass", "material", "groundHeight"});
-  const float bombRadius = AtLeast(bombField["radius"], 0.0f, false);
-  const float bombMass = AtLeast(bombField["mass"], 0.0f, false);
+  const float bombRadius = bombField["radius"].NumberIn(0.01f, 20.0f);
+  const float bombMass = bombField["mass"].NumberIn(0.001f, 10000.0f);
   const engine::Material* bombMaterial = MaterialOf(bombField["material"], *library);
-  const float groundHeight = bombField["groundHeight"].Number();
+  const float groundHeight = bombField["groundHeight"].NumberIn(-100.0f, 100.0f);
   auto bomb = std::make_shared<engine::Template>();
   bomb->name = "Bomb";
   bomb->build = [bombRadius, bombMass, bombMaterial, groundHeight, library](engine::GameObject& go) {
@@ -137,14 +132,15 @@ SkillTemplates BuildSkillTemplates(engine::Scene&, const std::string& dataDir) {
     const std::string drop = s["drop"].String();
     if (drop != "centre" && drop != "spread") s["drop"].Fail("expected \"centre\" or \"spread\"");
     const engine::Vector2 area = s["area"].Vec2();
-    if (area.x < 0.0f || area.y < 0.0f) s["area"].Fail("expected a width and depth of 0 or more");
-    const float damage = AtLeast(s["damage"], 0.0f, true);
+    if (!(area.x >= 0.0f && area.y >= 0.0f && area.x <= 200.0f && area.y <= 200.0f))
+      s["area"].Fail("expected a width and depth from 0 to 200");
+    const float damage = s["damage"].NumberIn(0.0f, 100000.0f);
 
     const engine::JsonField ex = s["explosion"];
     ex.AllowOnly({"radius", "lifetime", "particles", "material", "volume"});
     Explosion e;
-    e.radius = AtLeast(ex["radius"], 0.0f, false);
-    e.lifetime = AtLeast(ex["lifetime"], 0.0f, false);
+    e.radius = ex["radius"].NumberIn(0.01f, 100.0f);
+    e.lifetime = ex["lifetime"].NumberIn(0.01f, 60.0f);
     e.particles = ex["particles"].Integer();
     if (e.particles < 1 || e.particles > 500) ex["particles"].Fail("expected 1 to 500 particles");
     e.material = MaterialOf(ex["material"], *library);

@@ -21,5 +21,7 @@ struct SkillTemplates {
 };
 
 SkillTemplates BuildSkillTemplates(engine::Scene& scene, const std::string& dataDir);
+// The same without a scene: the templates need none until they are instantiated.
+SkillTemplates LoadSkillTemplates(const std::string& dataDir);
 
 }  // namespace content

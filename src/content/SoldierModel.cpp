@@ -17,6 +17,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "game/camera/FindCamera.h"
+#include "game/camera/HiddenBehindScenery.h"
 #include "game/soldiers/AnimatorTriggers.h"
 #include "game/soldiers/SoldierAnimatorController.h"
 #include "game/soldiers/SoldierAttackControl.h"
@@ -163,6 +165,8 @@ void HealthBar(GameObject& root, game::SoldierCombat& combat, const SoldierModel
   GameObject& canvasGo = Child(root, "HealthBar", {0, 2.35f, 0}, Vector3(0.01f));
   auto& canvas = canvasGo.AddComponent<engine::Canvas>();
   canvas.renderMode = engine::RenderMode::WorldSpace;
+  canvasGo.AddComponent<game::FindCamera>();  // faces the camera
+  canvasGo.AddComponent<game::HiddenBehindScenery>();
   engine::RectTransform::Of(canvasGo).sizeDelta = {90.0f, 12.0f};
   GameObject& sliderGo = Child(canvasGo, "Slider", {0, 0, 0});
   engine::RectTransform::Of(sliderGo).StretchToParent();
@@ -216,6 +220,10 @@ void BuildSoldierModel(GameObject& root, const SoldierModelParts& parts) {
   for (const BodyPart& p : kParts) {
     GameObject& part = RagdollPart(model, p, s.ragdollLayer, p.skin ? skinColour : body);
     ragdoll.ragdollgo.push_back(&part);
+    // A flat slab on top of the chest, wider than the shoulders: seen from the camera above.
+    if (!side.shoulderBoards.empty() && std::string_view(p.name) == "Chest")
+      Mesh(Child(part, "ShoulderBoards", {0, 0.5f, 0}, {1.45f, 0.16f, 1.15f}), PrimitiveMesh::Cube,
+           lib.Get(side.shoulderBoards));
     limbs.push_back(part.GetComponent<engine::MeshRenderer>());
   }
 

@@ -1,5 +1,7 @@
 #include "content/SoldierTemplates.h"
 
+#include <fmt/format.h>
+
 #include "content/BattlefieldLayout.h"
 #include "content/SkillTemplates.h"
 #include "content/SoldierModel.h"
@@ -29,9 +31,10 @@ int Layer(const JsonField& f) {
   return v;
 }
 
-Vector3 PositiveVec(const JsonField& f) {
+Vector3 SizeVec(const JsonField& f, float maximum) {
   Vector3 v = f.Vec3();
-  if (!(v.x > 0.0f && v.y > 0.0f && v.z > 0.0f)) f.Fail("expected three numbers above 0");
+  if (!(v.x >= 0.05f && v.y >= 0.05f && v.z >= 0.05f && v.x <= maximum && v.y <= maximum && v.z <= maximum))
+    f.Fail(fmt::format("expected three numbers from 0.05 to {}", maximum));
   return v;
 }
 
@@ -53,12 +56,13 @@ SoldierSettings LoadSoldierSettings(const std::string& path) {
   const JsonField root(doc, path);
   root.AllowOnly({"speed", "jumpCurveTimes", "bodySize", "layers", "sides", "materials", "kinds"});
   SoldierSettings s;
-  s.speed = root["speed"].PositiveNumber();
-  s.jumpCurveTimes = root["jumpCurveTimes"].NumberList();
-  if (s.jumpCurveTimes.size() != 3) root["jumpCurveTimes"].Fail("expected three key times");
+  s.jumpCurveTimes.clear();
+  s.speed = root["speed"].NumberIn(0.1f, 100.0f);
+  if (root["jumpCurveTimes"].Size() != 3) root["jumpCurveTimes"].Fail("expected three key times");
+  for (size_t i = 0; i < 3; ++i) s.jumpCurveTimes.push_back(root["jumpCurveTimes"].At(i).NumberIn(0.0f, 10.0f));
   if (!(s.jumpCurveTimes[0] < s.jumpCurveTimes[1] && s.jumpCurveTimes[1] < s.jumpCurveTimes[2]))
     root["jumpCurveTimes"].Fail("expected rising key times");
-  s.bodySize = PositiveVec(root["bodySize"]);
+  s.bodySize = SizeVec(root["bodySize"], 20.0f);
   const JsonField layers = root["layers"];
   layers.AllowOnly({"player", "enemy", "playerTower", "enemyTower", "ragdoll", "ground"});
   s.playerLayer = Layer(layers["player"]);
@@ -73,9 +77,10 @@ SoldierSettings LoadSoldierSettings(const std::string& path) {
   sides.AllowOnly({"player", "enemy"});
   for (auto [key, side] : {std::pair{"player", &s.player}, std::pair{"enemy", &s.enemy}}) {
     const JsonField f = sides[key];
-    f.AllowOnly({"body", "skin"});
+    f.AllowOnly({"body", "skin", "shoulderBoards"});
     side->body = f["body"].String();
     side->skin = f["skin"].String();
+    side->shoulderBoards = f.String("shoulderBoards", "");
   }
   const JsonField m = root["materials"];
   m.AllowOnly(
@@ -97,11 +102,11 @@ SoldierSettings LoadSoldierSettings(const std::string& path) {
     k.AllowOnly({"name", "damage", "defence", "health", "attack", "range", "skin", "skinShape", "gun"});
     SoldierSettings::Kind kind;
     kind.name = k["name"].String();
-    kind.damage = k["damage"].NonNegativeNumber();
-    kind.defence = k["defence"].NonNegativeNumber();
-    kind.health = k["health"].PositiveNumber();
-    kind.attack = k["attack"].NonNegativeNumber();
-    kind.range = PositiveVec(k["range"]);
+    kind.damage = k["damage"].NumberIn(0.0f, 100000.0f);
+    kind.defence = k["defence"].NumberIn(0.0f, 100000.0f);
+    kind.health = k["health"].NumberIn(0.1f, 1000000.0f);
+    kind.attack = k["attack"].NumberIn(0.0f, 3600.0f);
+    kind.range = SizeVec(k["range"], 500.0f);
     kind.skin = k["skin"].String();
     kind.skinShape = OneOf(k["skinShape"], {"helmet", "vest", "cap", "hood", "tank"});
     kind.gun = OneOf(k["gun"], {"rifle", "shotgun", "pistol", "longrifle", "flamer"});

@@ -25,6 +25,9 @@ struct SoldierSettings {
   };
   struct Side {
     std::string body, skin;
+    // A material for boards across the shoulders, or empty: a shape that tells the sides
+    // apart without their colours.
+    std::string shoulderBoards;
   };
   float speed = 4.0f;
   std::vector<float> jumpCurveTimes{0.0f, 0.5f, 1.0f};

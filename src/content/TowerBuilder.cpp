@@ -14,7 +14,9 @@
 #include "engine/ui/Slider.h"
 #include "game/battlefield/TowerBehaviour.h"
 #include "game/camera/ButtonController.h"
+#include "game/soldiers/SoldierAttackControl.h"
 #include "game/soldiers/SoldierBehaviour.h"
+#include "game/soldiers/SoldierType.h"
 
 namespace content {
 
@@ -39,33 +41,37 @@ struct TowerLook {
   int columns = 3, rows = 3, layers = 3;
   float pieceMass = 0.4f;
   Effect decal{}, dirt{}, explosion{};
+  // The soldier on each tower: its kind, and a range box of its own that reaches every
+  // attacker where it stops to hit the tower (a kind's own box is made for the open field).
+  int guardKind = 0;
+  engine::Vector3 guardRange{4.0f, 12.0f, 10.0f};
 };
 
 HoldCanvasLook Bar(const engine::JsonField& c) {
   c.AllowOnly({"height", "width", "barHeight", "scale", "back", "fill"});
-  return {c["height"].Number(),        c["width"].PositiveNumber(), c["barHeight"].PositiveNumber(),
-          c["scale"].PositiveNumber(), c["back"].Colour(),          c["fill"].Colour()};
+  return {c["height"].NumberIn(-100.0f, 100.0f), c["width"].NumberIn(1.0f, 4000.0f),
+          c["barHeight"].NumberIn(1.0f, 4000.0f),  c["scale"].NumberIn(0.0001f, 10.0f),
+          c["back"].Colour(),                     c["fill"].Colour()};
 }
 
 Effect LoadEffect(const engine::JsonField& e) {
   e.AllowOnly({"duration", "lifetime", "speed", "size", "color", "burst", "gravity", "radius"});
-  int burst = e["burst"].Integer();
-  if (burst < 0) e["burst"].Fail("must not be negative");
-  return {e["duration"].PositiveNumber(),
-          e["lifetime"].PositiveNumber(),
-          e["speed"].Number(),
-          e["size"].PositiveNumber(),
+  const int burst = e["burst"].IntegerIn(0, 1000);
+  return {e["duration"].NumberIn(0.01f, 60.0f),
+          e["lifetime"].NumberIn(0.01f, 60.0f),
+          e["speed"].NumberIn(-100.0f, 100.0f),
+          e["size"].NumberIn(0.001f, 50.0f),
           e["color"].Colour(),
           burst,
-          e["gravity"].Number(),
-          e["radius"].Number()};
+          e["gravity"].NumberIn(-100.0f, 100.0f),
+          e["radius"].NumberIn(0.0f, 50.0f)};
 }
 
 TowerLook LoadLook(const std::string& dataDir) {
   const std::string file = dataDir + "/towers.json";
   nlohmann::json doc = engine::JsonField::ReadFile(file);
   engine::JsonField root(doc, file);
-  root.AllowOnly({"body", "materials", "healthCanvas", "holdCanvas", "flag", "pieces", "effects"});
+  root.AllowOnly({"body", "materials", "healthCanvas", "holdCanvas", "flag", "pieces", "effects", "guard"});
   auto materials = engine::MaterialLibrary::Load(dataDir + "/materials.json");
   auto material = [&](const engine::JsonField& f) {
     const engine::Material* m = materials->Find(f.String());
@@ -76,8 +82,9 @@ TowerLook LoadLook(const std::string& dataDir) {
   engine::JsonField body = root["body"];
   body.AllowOnly({"size"});
   look.size = body["size"].Vec3();
-  if (!(look.size.x > 0 && look.size.y > 0 && look.size.z > 0))
-    body["size"].Fail("must be positive on every axis");
+  if (!(look.size.x >= 0.1f && look.size.y >= 0.1f && look.size.z >= 0.1f && look.size.x <= 100.0f &&
+        look.size.y <= 100.0f && look.size.z <= 100.0f))
+    body["size"].Fail("expected three numbers from 0.1 to 100");
   engine::JsonField m = root["materials"];
   m.AllowOnly({"player", "enemy", "flash"});
   look.player = material(m["player"]);
@@ -87,20 +94,28 @@ TowerLook LoadLook(const std::string& dataDir) {
   look.hold = Bar(root["holdCanvas"]);
   engine::JsonField f = root["flag"];
   f.AllowOnly({"height", "material", "pole"});
-  look.flag = {f["height"].PositiveNumber(), material(f["material"]), material(f["pole"])};
+  look.flag = {f["height"].NumberIn(0.01f, 100.0f), material(f["material"]), material(f["pole"])};
   engine::JsonField p = root["pieces"];
   p.AllowOnly({"columns", "rows", "layers", "mass"});
-  look.columns = p["columns"].IntegerAtLeast(1);
-  look.rows = p["rows"].IntegerAtLeast(1);
-  look.layers = p["layers"].IntegerAtLeast(1);
+  // Each piece is a body of its own in the collapse: a few hundred at most.
+  look.columns = p["columns"].IntegerIn(1, 10);
+  look.rows = p["rows"].IntegerIn(1, 10);
+  look.layers = p["layers"].IntegerIn(1, 10);
   if (look.columns * look.rows * look.layers < 20)
     p.Fail("must make at least 20 pieces (columns x rows x layers)");
-  look.pieceMass = p["mass"].PositiveNumber();
+  look.pieceMass = p["mass"].NumberIn(0.001f, 10000.0f);
   engine::JsonField e = root["effects"];
   e.AllowOnly({"decal", "dirt", "explosion"});
   look.decal = LoadEffect(e["decal"]);
   look.dirt = LoadEffect(e["dirt"]);
   look.explosion = LoadEffect(e["explosion"]);
+  engine::JsonField g = root["guard"];
+  g.AllowOnly({"kind", "range"});
+  look.guardKind = g["kind"].IntegerAtLeast(0);
+  if (look.guardKind > 4) g["kind"].Fail("expected a soldier index from 0 to 4");
+  look.guardRange = g["range"].Vec3();
+  if (!(look.guardRange.x > 0 && look.guardRange.y > 0 && look.guardRange.z > 0))
+    g["range"].Fail("must be positive on every axis");
   return look;
 }
 
@@ -197,6 +212,13 @@ void BuildTower(engine::Scene& scene, engine::GameObject& root, const TowerLook&
     engine::GameObject& soldier =
         scene.Instantiate(*towerSoldier, top, towerSoldier->rotation, &root.transform());
     tower.towerSoldier = soldier.GetComponent<game::SoldierBehaviour>();
+    // Set before the soldier's own start-up, which makes it a tower soldier of this kind.
+    if (auto* type = soldier.GetComponent<game::SoldierType>()) type->soldierIndex = look.guardKind;
+    if (auto* attack = soldier.GetComponent<game::SoldierAttackControl>()) {
+      const auto kind = static_cast<size_t>(look.guardKind);
+      if (attack->size.size() <= kind) attack->size.resize(kind + 1, engine::Vector3(0.0f));
+      attack->size[kind] = look.guardRange;
+    }
   }
 
   // Last child: the target flag, on the roof.
@@ -205,6 +227,8 @@ void BuildTower(engine::Scene& scene, engine::GameObject& root, const TowerLook&
 }
 
 }  // namespace
+
+void CheckTowerLook(const std::string& dataDir) { (void)LoadLook(dataDir); }
 
 engine::GameObject& BuildTowers(engine::Scene& scene, const BattlefieldLayout& layout,
                                 const std::string& dataDir, const SoldierTemplates* soldiers) {

@@ -18,6 +18,9 @@ struct SoldierTemplates;
 // bodies, hidden) and the target flag as its last child. A soldier of the tower's side stands on
 // its roof from the start (a tower soldier), from `soldiers` or else from the soldier templates
 // of <dataDir>. Looks from <dataDir>/towers.json. Returns the parent.
+// Reads and checks <dataDir>/towers.json alone; engine::DataError names the file and field.
+void CheckTowerLook(const std::string& dataDir);
+
 engine::GameObject& BuildTowers(engine::Scene& scene, const BattlefieldLayout& layout, const std::string& dataDir,
                                 const SoldierTemplates* soldiers = nullptr);
 

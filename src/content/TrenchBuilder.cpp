@@ -18,6 +18,8 @@
 #include "game/battlefield/TrenchesAnimatorController.h"
 #include "game/battlefield/TrenchesControl.h"
 #include "game/camera/ButtonController.h"
+#include "game/camera/FindCamera.h"
+#include "game/camera/HiddenBehindScenery.h"
 
 namespace content {
 
@@ -54,22 +56,22 @@ TrenchLook LoadLook(const std::string& dataDir) {
   TrenchLook look;
   engine::JsonField volume = root["volume"];
   volume.AllowOnly({"width", "height", "depth"});
-  look.volume = {volume["width"].PositiveNumber(), volume["height"].PositiveNumber(),
-                 volume["depth"].PositiveNumber()};
+  look.volume = {volume["width"].NumberIn(0.1f, 200.0f), volume["height"].NumberIn(0.1f, 100.0f),
+                 volume["depth"].NumberIn(0.1f, 100.0f)};
 
   engine::JsonField l = root["look"];
   l.AllowOnly({"ditch", "wall", "sandbag", "ditchDepth", "sandbagHeight"});
   look.ditch = material(l["ditch"]);
   look.wall = material(l["wall"]);
   look.sandbag = material(l["sandbag"]);
-  look.ditchDepth = l["ditchDepth"].PositiveNumber();
-  look.sandbagHeight = l["sandbagHeight"].PositiveNumber();
+  look.ditchDepth = l["ditchDepth"].NumberIn(0.01f, 100.0f);
+  look.sandbagHeight = l["sandbagHeight"].NumberIn(0.01f, 10.0f);
 
   engine::JsonField b = root["buttons"];
   b.AllowOnly({"x", "size", "spacing", "material", "passMaterials"});
-  look.buttonX = b["x"].Number();
-  look.buttonSize = b["size"].PositiveNumber();
-  look.buttonSpacing = b["spacing"].PositiveNumber();
+  look.buttonX = b["x"].NumberIn(-200.0f, 200.0f);
+  look.buttonSize = b["size"].NumberIn(0.01f, 20.0f);
+  look.buttonSpacing = b["spacing"].NumberIn(0.01f, 20.0f);
   look.button = material(b["material"]);
   engine::JsonField pass = b["passMaterials"];
   if (pass.Size() != 2) pass.Fail("must list two materials: pass off, pass on");
@@ -78,12 +80,13 @@ TrenchLook LoadLook(const std::string& dataDir) {
 
   engine::JsonField c = root["holdCanvas"];
   c.AllowOnly({"height", "width", "barHeight", "scale", "back", "fill"});
-  look.canvas = {c["height"].Number(),        c["width"].PositiveNumber(), c["barHeight"].PositiveNumber(),
-                 c["scale"].PositiveNumber(), c["back"].Colour(),          c["fill"].Colour()};
+  look.canvas = {c["height"].NumberIn(-100.0f, 100.0f), c["width"].NumberIn(1.0f, 4000.0f),
+                 c["barHeight"].NumberIn(1.0f, 4000.0f),  c["scale"].NumberIn(0.0001f, 10.0f),
+                 c["back"].Colour(),                     c["fill"].Colour()};
 
   engine::JsonField f = root["flag"];
   f.AllowOnly({"height", "material", "pole"});
-  look.flag = {f["height"].PositiveNumber(), material(f["material"]), material(f["pole"])};
+  look.flag = {f["height"].NumberIn(0.01f, 100.0f), material(f["material"]), material(f["pole"])};
 
   look.buttonAnimator =
       engine::AnimatorController::Parse(root["buttonAnimator"].json().dump(), file + ": buttonAnimator");
@@ -183,6 +186,8 @@ engine::Slider& BuildHoldCanvas(engine::Scene& scene, engine::GameObject& parent
   go.transform().setLocalScale(engine::Vector3(look.scale));
   auto& canvas = go.AddComponent<engine::Canvas>();
   canvas.renderMode = engine::RenderMode::WorldSpace;
+  go.AddComponent<game::FindCamera>();  // faces the camera
+  go.AddComponent<game::HiddenBehindScenery>();
   engine::RectTransform& rect = engine::RectTransform::Of(go);
   rect.sizeDelta = {look.width, look.barHeight};
 
@@ -221,6 +226,8 @@ engine::GameObject& BuildTargetFlag(engine::Scene& scene, engine::GameObject& pa
   flag.SetActive(false);
   return flag;
 }
+
+void CheckTrenchLook(const std::string& dataDir) { (void)LoadLook(dataDir); }
 
 engine::GameObject& BuildTrenches(engine::Scene& scene, const BattlefieldLayout& layout,
                                   const std::string& dataDir) {

@@ -18,6 +18,9 @@ namespace content {
 // "Trenches" on layer 11 with game::TrenchesControl, its world button, the up, down and
 // pass buttons, the hold-progress canvas and the target flag as its last child. Looks
 // from <dataDir>/trenches.json. Returns the manager's object.
+// Reads and checks <dataDir>/trenches.json alone; engine::DataError names the file and field.
+void CheckTrenchLook(const std::string& dataDir);
+
 engine::GameObject& BuildTrenches(engine::Scene& scene, const BattlefieldLayout& layout, const std::string& dataDir);
 
 // Parts the towers share with the trenches.

@@ -8,6 +8,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/audio/AudioManager.h"
 
 namespace content {
 
@@ -23,6 +24,12 @@ RectTransform& UiKit::Place(GameObject& go, Anchor a) {
   rt.anchoredPosition = a.offset;
   rt.sizeDelta = a.size;
   return rt;
+}
+
+void UiKit::SoundOnClick(engine::Button& button, const std::string& sound) {
+  button.onClick.AddListener([sound] {
+    if (game::AudioManager* audio = game::AudioManager::Current()) audio->Play(sound);
+  });
 }
 
 GameObject& UiKit::Empty(const std::string& name, GameObject& parent, Anchor a) {

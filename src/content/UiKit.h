@@ -44,6 +44,8 @@ class UiKit {
   engine::Button& Switch(const std::string& name, engine::GameObject& parent, Anchor a, engine::Vector4 colour);
 
   static engine::RectTransform& Place(engine::GameObject& go, Anchor a);
+  // The press plays the named sound of the scene's table, as well as what the button does.
+  static void SoundOnClick(engine::Button& button, const std::string& sound);
 
  private:
   engine::Scene& scene_;

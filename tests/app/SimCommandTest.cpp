@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -107,6 +108,47 @@ TEST_F(SimCommandTest, TheBuyerSpendsItsMoneyThroughThePurchaseButtons) {
   EXPECT_GE(purchases, 3);
   EXPECT_GE(spawnedByPurchase, 3);
   EXPECT_EQ(line["spawned"]["player"].get<int>(), spawnedByPurchase);
+}
+
+TEST_F(SimCommandTest, ANewcomerWhoDoesWhatTheTutorialShowsWinsTheFirstBattleAndFinishesTheLesson) {
+  const std::string trace = (dir_.path() / "t.jsonl").string();
+  // A seed whose battle is one of the shorter ones, to keep the suite quick.
+  Result r = Sim({"--stage", "1", "--tutorial", "--player", "novice", "--seed", "8", "--trace", trace, "--json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(r.out)["result"], "victory") << r.out;
+  EXPECT_EQ(Stored("Tutorial"), 1);
+  EXPECT_EQ(Stored("TrenchTutorial"), 1);
+  std::vector<int> steps;
+  std::vector<std::string> captions;
+  bool skill = false, ownTarget = false;
+  for (const auto& e : Trace()) {
+    if (e["ev"] == "tutorial" && !e.contains("lesson")) steps.push_back(e["state"]);
+    if (e["ev"] == "caption") captions.push_back(e["text"]);
+    skill |= e["ev"] == "purchase" && e["what"] == "skill" && e["kind"] != 0;
+    // Targets only while the lesson asks for them: the second line, then the tower.
+    if (e["ev"] == "target") ownTarget |= !(e["target"] == "tower" || e["index"] == 1);
+  }
+  EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  ASSERT_FALSE(captions.empty());
+  EXPECT_EQ(captions.front(), "TAP & HOLD TO SET TARGET");
+  EXPECT_EQ(captions.back(), "");
+  EXPECT_FALSE(skill);
+  EXPECT_FALSE(ownTarget);
+}
+
+TEST_F(SimCommandTest, TheDataDirectoryMayComeBeforeOrAfterTheCommand) {
+  testing_support::TempDir other;
+  const std::vector<std::string> sim = {"--stage", "2", "--seed", "1", "--max-seconds", "6", "--json"};
+  std::vector<std::string> after = {"sim"}, before = {"--data-dir", other.path().string(), "sim"};
+  after.insert(after.end(), sim.begin(), sim.end());
+  after.insert(after.end(), {"--data-dir", dir_.path().string()});
+  before.insert(before.end(), sim.begin(), sim.end());
+  Result a = RunBulwark(after), b = RunBulwark(before);
+  ASSERT_EQ(a.status, 0) << a.err;
+  ASSERT_EQ(b.status, 0) << b.err;
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_EQ(Stored("fakeLevel"), 2);  // the store went where the option said
+  EXPECT_TRUE(std::filesystem::exists(other.path() / "prefs.sqlite3"));
 }
 
 TEST_F(SimCommandTest, BadArgumentsExitWithTwo) {

@@ -43,7 +43,7 @@ TEST(BattleContentTest, BrokenFilesNameTheFileTheFieldAndTheExpectation) {
     const char* expectPath;
     const char* expectText;
   } cases[] = {
-      {"battlefields/1.json", "/towers/health", 0, "towers.health", "above 0"},
+      {"battlefields/1.json", "/towers/health", 0, "towers.health", "from 1 to 1000000 (got 0)"},
       {"battlefields/1.json", "/trenches/1/owner", "nobody", "trenches[1].owner", "\"player\" or \"enemy\""},
       {"battlefields/1.json", "/trenches/0/z", 100.0, "trenches[0].z", "between the towers"},
       {"battlefields/1.json", "/look/ground", "green", "look.ground", ""},

@@ -59,6 +59,19 @@ TEST_F(CameraRigBuilderTest, EveryBattlefieldFramesItsTowersAtTheEndsOfThePanRan
   }
 }
 
+TEST_F(CameraRigBuilderTest, TheFlyInEndsAtTheLayoutsRestingView) {
+  content::BattlefieldLayout layout =
+      content::LoadBattlefieldLayout(testing_support::DataDir() + "/battlefields/1.json");
+  layout.camera.restZ = layout.camera.lowerZ + 4.0f;
+  GameObject& rig = content::BuildCameraRig(scene(), layout, testing_support::DataDir());
+  Step();
+  auto* panning = rig.GetComponent<game::CameraPanning>();
+  panning->StartCamAnim();
+  for (int i = 0; i < 600 && !panning->SwerveActivate; ++i) Step();
+  ASSERT_TRUE(panning->SwerveActivate);
+  EXPECT_EQ(rig.transform().position(), Vector3(0.0f, 0.0f, layout.camera.restZ));
+}
+
 struct BadFile {
   const char* name;
   const char* text;

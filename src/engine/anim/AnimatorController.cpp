@@ -82,9 +82,10 @@ class AnimatorControllerReader {
       if (state.name == "any") s["name"].Fail("\"any\" is reserved for transitions from any state");
       if (c.FindState(state.name) >= 0) s["name"].Fail(fmt::format("a second state named \"{}\"", state.name));
       state.length = s["length"].Number();
-      if (state.length <= 0.0f) s["length"].Fail("must be greater than 0");
+      // A clip shorter than a millisecond would wrap thousands of times a frame.
+      if (!(state.length >= 0.001f && state.length <= 3600.0f)) s["length"].Fail("must be from 0.001 to 3600 s");
       state.speed = s.Number("speed", 1.0f);
-      if (state.speed < 0.0f) s["speed"].Fail("must not be negative");
+      if (!(state.speed >= 0.0f && state.speed <= 100.0f)) s["speed"].Fail("must be from 0 to 100");
       state.loop = s.Boolean("loop", false);
       if (s.Has("events")) {
         JsonField events = s["events"];
@@ -122,10 +123,10 @@ class AnimatorControllerReader {
       if (t.Has("exitTime")) {
         tr.hasExitTime = true;
         tr.exitTime = t["exitTime"].Number();
-        if (tr.exitTime < 0.0f) t["exitTime"].Fail("must not be negative");
+        if (!(tr.exitTime >= 0.0f && tr.exitTime <= 1000.0f)) t["exitTime"].Fail("must be from 0 to 1000");
       }
       tr.blend = t.Number("blend", 0.0f);
-      if (tr.blend < 0.0f) t["blend"].Fail("must not be negative");
+      if (!(tr.blend >= 0.0f && tr.blend <= 60.0f)) t["blend"].Fail("must be from 0 to 60 s");
       tr.canTransitionToSelf = t.Boolean("canTransitionToSelf", false);
       if (t.Has("conditions")) {
         JsonField conds = t["conditions"];

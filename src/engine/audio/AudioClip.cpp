@@ -41,7 +41,8 @@ Format ReadFormat(std::span<const uint8_t> chunk, const std::string& source) {
         fmt::format("{}: only 16-bit samples are supported (this file has {}-bit)", source, f.bits));
   if (f.channels < 1 || f.channels > kMaxChannels)
     throw AudioClipError(fmt::format("{}: {} channels is not a usable channel count", source, f.channels));
-  if (f.rate == 0) throw AudioClipError(fmt::format("{}: the sample rate is 0", source));
+  if (f.rate < 1000 || f.rate > 192000)
+    throw AudioClipError(fmt::format("{}: a sample rate of {} Hz is outside 1000..192000", source, f.rate));
   if (f.blockAlign != f.channels * 2)
     throw AudioClipError(fmt::format("{}: block size {} does not match {} channels of 16 bits", source,
                                      f.blockAlign, f.channels));
@@ -59,6 +60,13 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw AudioClipError(fmt::format("{}: cannot open the file", path.string()));
+  // The longest piece of music is well under a megabyte; this keeps frame counts in int range.
+  constexpr std::streamoff kMaxBytes = 64 << 20;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size > kMaxBytes)
+    throw AudioClipError(fmt::format("{}: the file is {} bytes, larger than the 64 MiB a clip may be", path.string(), size));
+  in.seekg(0, std::ios::beg);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) throw AudioClipError(fmt::format("{}: cannot read the file", path.string()));
   return FromWav(bytes, path.stem().string(), path.string());
@@ -94,6 +102,8 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::span<const uint8_t> bytes, st
   }
   if (!haveFormat) throw AudioClipError(fmt::format("{}: no fmt chunk", source));
   if (!haveData) throw AudioClipError(fmt::format("{}: no data chunk", source));
+  if (samples.empty()) throw AudioClipError(fmt::format("{}: the data chunk holds no samples", source));
+  if (samples.size() > (64u << 20)) throw AudioClipError(fmt::format("{}: more than 64 MiB of samples", source));
   if (samples.size() % format.blockAlign != 0)
     throw AudioClipError(fmt::format("{}: {} bytes of samples is not a whole number of {}-byte frames",
                                      source, samples.size(), format.blockAlign));

@@ -13,6 +13,12 @@ namespace engine {
 nlohmann::json JsonField::ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw DataError(fmt::format("{}: cannot open the file", path));
+  // Every data file is a few kilobytes; a huge one is a mistake, not content to load.
+  constexpr std::streamoff kMaxBytes = 8 << 20;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size > kMaxBytes) throw DataError(fmt::format("{}: the file is {} bytes, larger than the 8 MiB a data file may be", path, size));
+  in.seekg(0, std::ios::beg);
   std::stringstream text;
   text << in.rdbuf();
   return ParseText(text.str(), path);
@@ -21,14 +27,26 @@ nlohmann::json JsonField::ReadFile(const std::string& path) {
 nlohmann::json JsonField::ParseText(const std::string& text, const std::string& source) {
   try {
     return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number too large to read (1e400)
     throw DataError(fmt::format("{}: not valid JSON ({})", source, e.what()));
   }
 }
 
+namespace {
+// The offending value as the file spells it, short enough for one line; objects are
+// left out (the path already says where they are).
+std::string Shown(const nlohmann::json& value) {
+  if (value.is_object()) return {};
+  std::string text = value.dump();
+  if (text.size() > 60) text = text.substr(0, 57) + "...";
+  return fmt::format(" (got {})", text);
+}
+}  // namespace
+
 void JsonField::Fail(std::string_view message) const {
-  if (path_.empty()) throw DataError(fmt::format("{}: {}", *file_, message));
-  throw DataError(fmt::format("{}: {}: {}", *file_, path_, message));
+  const std::string got = message == "missing" || message.starts_with("missing ") ? std::string() : Shown(*value_);
+  if (path_.empty()) throw DataError(fmt::format("{}: {}{}", *file_, message, got));
+  throw DataError(fmt::format("{}: {}: {}{}", *file_, path_, message, got));
 }
 
 bool JsonField::Has(std::string_view key) const { return value_->is_object() && value_->contains(key); }
@@ -69,12 +87,15 @@ void JsonField::AllowOnly(std::initializer_list<std::string_view> keys) const {
 float JsonField::Number() const {
   if (!value_->is_number()) Fail("expected a number");
   double v = value_->get<double>();
-  if (!std::isfinite(v)) Fail("expected a finite number");
+  // Beyond float range the conversion itself would be undefined.
+  if (!std::isfinite(v) || std::fabs(v) > 1e30) Fail("expected a finite number, at most 1e30 in size");
   return static_cast<float>(v);
 }
 
 int JsonField::Integer() const {
   if (!value_->is_number_integer()) Fail("expected a whole number");
+  if (value_->is_number_unsigned() && value_->get<unsigned long long>() > INT32_MAX)
+    Fail("expected a whole number that fits in 32 bits");
   long long v = value_->get<long long>();
   if (v < INT32_MIN || v > INT32_MAX) Fail("expected a whole number that fits in 32 bits");
   return static_cast<int>(v);
@@ -160,6 +181,18 @@ float JsonField::PositiveNumber() const {
 float JsonField::NonNegativeNumber() const {
   const float v = Number();
   if (!(v >= 0.0f)) Fail("expected a number of 0 or more");
+  return v;
+}
+
+float JsonField::NumberIn(float minimum, float maximum) const {
+  const float v = Number();
+  if (!(v >= minimum && v <= maximum)) Fail(fmt::format("expected a number from {} to {}", minimum, maximum));
+  return v;
+}
+
+int JsonField::IntegerIn(int minimum, int maximum) const {
+  const int v = Integer();
+  if (v < minimum || v > maximum) Fail(fmt::format("expected a whole number from {} to {}", minimum, maximum));
   return v;
 }
 

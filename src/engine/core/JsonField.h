@@ -46,6 +46,10 @@ class JsonField {
   float PositiveNumber() const;     // > 0
   float NonNegativeNumber() const;  // >= 0
   int IntegerAtLeast(int minimum) const;
+  // Bounded ranges, both ends included: every count, size and period has a ceiling so
+  // no value can grow a scene without limit.
+  float NumberIn(float minimum, float maximum) const;
+  int IntegerIn(int minimum, int maximum) const;
   bool Boolean() const;
   std::string String() const;
   // [x, y, z] and [x, y].

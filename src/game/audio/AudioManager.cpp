@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -96,14 +98,16 @@ void AudioManager::ChangeVolume() {
     sources[i]->setVolume(sounds[i].volume * master);
 }
 
-// Climbs in steps of 0.05 to the record's own volume (one step past it at most); the master
-// volume does not apply to a faded-in track.
+// Climbs in steps of 0.05 to the record's own volume under the master volume; the last step
+// stops at that level, so a muted game stays silent through a fade-in.
 engine::Routine AudioManager::FadeInRoutine(size_t index) {
   sounds[index].isFadingOut = false;
   sounds[index].isFadingIn = true;
+  const float target = sounds[index].volume * SaveLoadManager::getSoundVolume();
   float v = 0.0f;
-  while (index < sounds.size() && v < sounds[index].volume && sounds[index].isFadingIn) {
-    v += kFadeStep;
+  sounds[index].source->setVolume(v);
+  while (index < sounds.size() && v < target && sounds[index].isFadingIn) {
+    v = std::min(v + kFadeStep, target);
     sounds[index].source->setVolume(v);
     co_await engine::WaitForSeconds(kFadeInterval);
   }

@@ -10,6 +10,7 @@ struct AudioNames {
   static constexpr std::string_view levelComplete = "levelComplete";
   static constexpr std::string_view pickup = "pickup";
   static constexpr std::string_view wrongDoor = "wrongDoor";
+  static constexpr std::string_view levelFailed = "levelFailed";
 };
 
 }  // namespace game

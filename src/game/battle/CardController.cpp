@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/AudioNames.h"
 #include "game/battle/CardSpawner.h"
 
 namespace game {
@@ -32,6 +34,7 @@ void CardController::ClickEvent() {
   // The reward routine runs on the tile, so it ends with the tile if the panel closes first.
   StartCoroutine(Spawner->ClickedCard(cardIndex));
   if (auto* anim = gameObject().GetComponent<engine::Animator>()) anim->SetTrigger("pop");
+  if (AudioManager* audio = AudioManager::Current()) audio->Play(AudioNames::pickup);
 }
 
 }  // namespace game

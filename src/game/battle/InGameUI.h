@@ -207,6 +207,7 @@ class InGameUI : public engine::Behaviour {
   void UpdateIndicator();
   void HideHud();
   void ShowOneChild(engine::GameObject* holder);
+  void FadeOutMusic();
   void Buy(bool soldier, int id);
   void RefreshButtons(std::vector<Incremental>& buttons, const std::vector<int>& prices, int dot,
                       bool countInactive);

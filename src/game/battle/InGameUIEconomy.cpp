@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
+#include "game/audio/AudioNames.h"
 #include "game/battle/CardSpawner.h"
 #include "game/battle/InGameUI.h"
 #include "game/battlefield/SpawnManager.h"
@@ -162,6 +163,7 @@ void InGameUI::LevelUp() {
   if (!levelFinished && levelupPanel) {
     levelupPanel->SetActive(true);
     if (cardSpawner) cardSpawner->SpawnCards();
+    if (audioManager) audioManager->Play(AudioNames::growUp);
   }
   CalculateLevelValues();
   LevelUIUpdate();

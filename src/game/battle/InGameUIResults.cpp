@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/AudioNames.h"
 #include "game/battle/HudHelpers.h"
 #include "game/battle/InGameUI.h"
 #include "game/battlefield/AIControl.h"
@@ -25,6 +27,11 @@ void InGameUI::GameEnd(bool Win) {
   }
 }
 
+// The fight's music gives way to the tower's blasts and then to the result's sting.
+void InGameUI::FadeOutMusic() {
+  if (audioManager && !audioManager->currentBackground.empty()) audioManager->FadeOut(audioManager->currentBackground);
+}
+
 void InGameUI::ShowOneChild(GameObject* holder) {
   if (!holder) return;
   engine::Transform& t = holder->transform();
@@ -42,11 +49,13 @@ void InGameUI::HideHud() {
 
 engine::Routine InGameUI::LevelComplete() {
   levelResult = 1;
+  FadeOutMusic();
   engine::Trace::Emit("level_end", {{"result", "victory"}});
   SendLevelEvents(1);
   if (aiControl) aiControl->GameEnd();
   if (tutorial_Behaviour && tutorial_Behaviour->TutorialArrow)
     tutorial_Behaviour->TutorialArrow->SetActive(false);
+  if (tutorial_Behaviour) tutorial_Behaviour->ClearCaption();
   if (SaveLoadManager::GetCurrentPlayedLevel() == SaveLoadManager::GetFakeLevel()) {
     SaveLoadManager::IncreaseFakeLevel();
     SaveLoadManager::SetCurrentPlayedLevel(SaveLoadManager::GetFakeLevel());
@@ -59,6 +68,7 @@ engine::Routine InGameUI::LevelComplete() {
   HideHud();
   Show(confettiRain, true);
   Show(levelCompletePanel, true);
+  if (audioManager) audioManager->Play(AudioNames::levelComplete);
   engine::Trace::Emit("result_screen", {{"result", "victory"}});
   // The victory screen opens with the payout: prize count-up and completion; its chest
   // animation's end brings the cards.
@@ -68,16 +78,21 @@ engine::Routine InGameUI::LevelComplete() {
 
 engine::Routine InGameUI::LevelFail() {
   levelResult = -1;
+  FadeOutMusic();
   engine::Trace::Emit("level_end", {{"result", "defeat"}});
   SendLevelEvents(2);
   if (aiControl) aiControl->GameEnd();
-  if (tutorial_Behaviour) tutorial_Behaviour->ActivateTutorialHand(false);
+  if (tutorial_Behaviour) {
+    tutorial_Behaviour->ActivateTutorialHand(false);
+    tutorial_Behaviour->ClearCaption();
+  }
   ShowOneChild(sadEmojisHolder);
   levelFinished = true;
   Show(levelupPanel, false);
   co_await engine::WaitForSeconds(2.0);
   HideHud();
   Show(levelFailPanel, true);
+  if (audioManager) audioManager->Play(AudioNames::levelFailed);
   engine::Trace::Emit("result_screen", {{"result", "defeat"}});
 }
 

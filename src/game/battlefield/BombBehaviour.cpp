@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/battlefield/BombControl.h"
+#include "game/audio/AudioManager.h"
 #include "game/camera/CameraShake.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "game/soldiers/SoldierBehaviour.h"
@@ -83,6 +84,10 @@ void BombBehaviour::BombExplosion(engine::Vector3 Pose) {
     blast.transform().setLocalScale(blast.transform().localScale() + UpgradeScale());
   }
   if (CameraShake* shake = CameraShake::Instance()) shake->ShakeCamera(kShakeIntensity, kShakeTime);
+  // Each landing restarts the one explosion voice: every bomb is heard, and a strike of many
+  // bombs never stacks a voice per bomb.
+  if (AudioManager* audio = AudioManager::Current()) audio->Play("explosion");
+  engine::Trace::Emit("bomb", {{"kind", bombIndex}, {"x", Pose.x}, {"z", Pose.z}});
   // The strike ends once every bomb is down and none is still falling: a bomb dropped late
   // keeps the skill (and so its explosion's effect) until it lands.
   if (SpawnedCount >= spawnCount && bombsFalling_ == 0 && !ending_) {

@@ -11,6 +11,7 @@
 #include "game/battle/InGameUI.h"
 #include "game/battlefield/TrenchManager.h"
 #include "game/camera/CameraPanning.h"
+#include "game/audio/AudioManager.h"
 #include "game/camera/CameraShake.h"
 #include "game/soldiers/SoldierBehaviour.h"
 
@@ -56,6 +57,8 @@ void TowerBehaviour::TakeDamage(int damage) {
     currentHealth = 0;
   }
   engine::Trace::Emit("tower_hit", {{"side", SideName(side)}, {"damage", damage}, {"health", currentHealth}});
+  // A tower under fire from a dozen rifles thuds once per clip, not once per shot.
+  if (AudioManager* audio = AudioManager::Current()) audio->PlayIfIdle("towerHit");
   if (fell) LevelEnd();
 
   if (healthSlider) healthSlider->setValue(totalHealth > 0 ? static_cast<float>(currentHealth) / totalHealth : 0.0f);
@@ -104,6 +107,7 @@ void TowerBehaviour::TowerFinisherBombs(bool LastBomb, int number) {
   engine::Trace::Emit("blast", {{"tower", SideName(side)}, {"n", number}});
   if (LastBomb) TowerPieceExplosion(q);
   SpawnAt(explosionParticle, q);
+  if (AudioManager* audio = AudioManager::Current()) audio->Play("explosion");
   if (CameraShake* shake = CameraShake::Instance()) shake->ShakeCamera(kShakeIntensity, kShakeTime);
 }
 

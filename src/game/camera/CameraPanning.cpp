@@ -21,7 +21,6 @@ void CameraPanning::Start() {
     towers.emplace_back(t);
     if (t->layer() == 9) enemyTower = t;
   }
-  firstPose = engine::Vector3(0.0f, 0.0f, -7.0f);
   // Start by showing the enemy base.
   if (enemyTower) transform().setPosition(engine::Vector3(0.0f, 0.0f, enemyTower->transform().position().z - kEnemyTowerOffset));
   SwerveActivate = false;

@@ -44,7 +44,7 @@ class CameraPanning : public engine::Behaviour {
   std::vector<engine::Ref<engine::GameObject>> towers;
   engine::Ref<engine::GameObject> enemyTower;
   bool SwerveActivate = false;
-  engine::Vector3 firstPose{0.0f, 0.0f, -7.0f};
+  engine::Vector3 firstPose{0.0f, 0.0f, -7.0f};  // the resting view; the scene sets it from its layout
 
   void Start() override;
   void Update() override;

@@ -18,19 +18,22 @@ LastHit last;
 }  // namespace
 
 bool UIHitFilter::IsMouseOverUIWithIgnores() {
+  return IsBlockedAt(engine::Vector2(engine::Input::mousePosition()));
+}
+
+bool UIHitFilter::IsBlockedAt(engine::Vector2 screen) {
   engine::EventSystem* events = engine::EventSystem::current();
   if (!events) return false;
-  const engine::Vector2 position(engine::Input::mousePosition());
-  // Asked again when the pointer moves, when a press begins, or in another scene's UI.
-  if (events == last.events.get() && position == last.position && !engine::Input::GetMouseButtonDown(0))
+  // Asked again when the point moves, when a press begins, or in another scene's UI.
+  if (events == last.events.get() && screen == last.position && !engine::Input::GetMouseButtonDown(0))
     return last.blocked;
   bool blocked = false;
-  for (const engine::RaycastResult& hit : events->RaycastAll(position))
+  for (const engine::RaycastResult& hit : events->RaycastAll(screen))
     if (hit.gameObject && hit.gameObject->CompareTag(kBlockingTag)) {
       blocked = true;
       break;
     }
-  last = {engine::Ref<engine::EventSystem>(events), position, blocked};
+  last = {engine::Ref<engine::EventSystem>(events), screen, blocked};
   return blocked;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/math/Math.h"
+
 namespace game {
 
 // Decides whether a press belongs to the HUD rather than the field: HUD elements tagged
@@ -10,6 +12,8 @@ class UIHitFilter {
 
   // True when at least one UI element tagged "IgnoreUI" lies under the pointer.
   static bool IsMouseOverUIWithIgnores();
+  // The same test at any screen point (where the tutorial wants a press to land).
+  static bool IsBlockedAt(engine::Vector2 screen);
 };
 
 }  // namespace game

@@ -48,14 +48,16 @@ Rarity ReadRarity(const engine::JsonField& f) {
 
 Card::Values ReadValues(const engine::JsonField& card, std::string_view key) {
   if (!card.Has(key)) return std::make_shared<const std::vector<float>>();
-  return std::make_shared<const std::vector<float>>(card[key].NumberList());
+  const engine::JsonField list = card[key];
+  if (list.Size() > 1000) list.Fail("expected at most 1000 values, one per level");
+  std::vector<float> values;
+  for (size_t i = 0; i < list.Size(); ++i) values.push_back(list.At(i).NumberIn(-1e6f, 1e6f));
+  return std::make_shared<const std::vector<float>>(std::move(values));
 }
 
 float NonNegative(const engine::JsonField& card, std::string_view key) {
   if (!card.Has(key)) return 0.0f;
-  const float v = card[key].Number();
-  if (v < 0.0f) card[key].Fail("expected a number of 0 or more");
-  return v;
+  return card[key].NumberIn(0.0f, 3600.0f);
 }
 
 }  // namespace
@@ -64,7 +66,8 @@ std::shared_ptr<CardDB> CardDB::Load(const std::string& file) {
   const nlohmann::json doc = engine::JsonField::ReadFile(file);
   engine::JsonField root(doc, file);
   const engine::JsonField list = root["cards"];
-  if (list.Size() == 0) list.Fail("expected at least one card");
+  // Every card is a tile of the collection screen.
+  if (list.Size() == 0 || list.Size() > 1000) list.Fail("expected 1 to 1000 cards");
   auto db = std::make_shared<CardDB>();
   for (size_t i = 0; i < list.Size(); ++i) {
     const engine::JsonField c = list.At(i);

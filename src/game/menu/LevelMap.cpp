@@ -57,7 +57,9 @@ void LevelMap::KeepCurrentStageInView(float nodeStep) {
   // where the parent is placed, however long the road behind it has grown.
   const int count = static_cast<int>(stageToggles.size());
   const float currentFromCentre = (static_cast<float>(levelIndex - 1) - static_cast<float>(count - 1) * 0.5f) * nodeStep;
-  engine::RectTransform::Of(levelParent->gameObject()).anchoredPosition.y = -currentFromCentre;
+  float& y = engine::RectTransform::Of(levelParent->gameObject()).anchoredPosition.y;
+  if (!placedY_) placedY_ = y;
+  y = *placedY_ - currentFromCentre;
 }
 
 void LevelMap::ToggleValueChanged(bool isOn) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ class LevelMap : public engine::Behaviour {
 
  private:
   void KeepCurrentStageInView(float nodeStep);
+
+  std::optional<float> placedY_;  // where the scene put the nodes' parent, before any shift
 };
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -56,12 +57,33 @@ class SerializedList {
     return static_cast<std::size_t>(index);
   }
 
+  static bool NumbersFitInt(const nlohmann::ordered_json& j) {
+    if (j.is_number_unsigned()) return j.template get<std::uint64_t>() <= INT32_MAX;
+    if (j.is_number_integer()) {
+      const std::int64_t v = j.template get<std::int64_t>();
+      return v >= INT32_MIN && v <= INT32_MAX;
+    }
+    if (j.is_number_float()) {
+      const double v = j.template get<double>();
+      return v >= INT32_MIN && v <= INT32_MAX;  // false for NaN too
+    }
+    if (j.is_structured())
+      for (const auto& item : j)
+        if (!NumbersFitInt(item)) return false;
+    return true;
+  }
+
   static SerializedList Read(std::string_view keyword) {
     std::optional<std::string> text = SerializedListText::Read(keyword);
     if (!text) return {};
     SerializedList record;
     try {
       nlohmann::ordered_json j = nlohmann::ordered_json::parse(*text);
+      // A number beyond int range would be converted with undefined results: refuse it first.
+      if (!NumbersFitInt(j)) {
+        SerializedListText::KeepUnreadable(keyword, *text, "it holds a number beyond the int range");
+        return {};
+      }
       record.list = j.at("list").template get<std::vector<T>>();
     } catch (const nlohmann::ordered_json::exception& e) {
       SerializedListText::KeepUnreadable(keyword, *text, e.what());

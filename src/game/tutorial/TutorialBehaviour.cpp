@@ -1,11 +1,18 @@
 #include "game/tutorial/TutorialBehaviour.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Trace.h"
+#include "engine/math/Math.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/battle/InGameUI.h"
+#include "game/camera/UIHitFilter.h"
 #include "game/persistence/SaveLoadManager.h"
 
 namespace game {
@@ -54,6 +61,7 @@ void TutorialBehaviour::TutorialState(int State) {
       SetCaption("");
       currentState = 4;
       SaveLoadManager::SetTutorialState(4);
+      Reached(State);
       return;
     case 4:
       if (TutorialObjectsUI.size() > 1) SetArrowPoseUI(TutorialObjectsUI[1]);
@@ -68,6 +76,11 @@ void TutorialBehaviour::TutorialState(int State) {
   }
   SetCaption(caption);
   ++currentState;
+  Reached(State);
+}
+
+void TutorialBehaviour::Reached(int state) {
+  engine::Trace::Emit("tutorial", {{"state", state}, {"next", currentState}, {"done", !Tutorial}});
 }
 
 void TutorialBehaviour::Finish() {
@@ -86,6 +99,8 @@ void TutorialBehaviour::ClickTowerTutorial() {
   if (currentState <= 3 || !Tutorial || !trenchSets) return;
   trenchSets = false;
   SaveLoadManager::SetTrenchTutorialShowed();
+  SetCaption("");  // the trench lesson is done
+  engine::Trace::Emit("tutorial", {{"state", currentState}, {"lesson", "trench"}, {"done", currentState == 6}});
   if (currentState == 6) {
     Finish();
     ActivateTutorialHand(false);
@@ -111,18 +126,39 @@ void TutorialBehaviour::ActivateTutorialHand(bool control) {
   if (TutorialArrow) TutorialArrow->SetActive(control);
 }
 
+void TutorialBehaviour::ClearCaption() { SetCaption(""); }
+
 void TutorialBehaviour::SetCaption(const char* text) {
-  if (tutorialText) tutorialText->text = text;
+  if (!tutorialText || tutorialText->text == text) return;
+  tutorialText->text = text;
+  engine::Trace::Emit("caption", {{"text", text}});
 }
 
 void TutorialBehaviour::SetArrowPoseUI(RectTransform* UIObject) {
   CurrentClickAbleObject = UIObject ? &UIObject->gameObject() : nullptr;
+  followedUI_ = UIObject;
   StopCoroutine(followRoutine);
   followRoutine = StartCoroutine(FollowUI(UIObject));
 }
 
+RectTransform* TutorialBehaviour::PointedUI() const {
+  return followedUI_ ? Pointed(followedUI_.get()) : nullptr;
+}
+
+RectTransform* TutorialBehaviour::Pointed(RectTransform* target) const {
+  // An open drawer: the step waits for its purchase button, not for the toggle again.
+  for (size_t i = 0; i < TutorialObjectsUI.size() && i < TutorialObjectsOpenUI.size(); ++i) {
+    if (TutorialObjectsUI[i] != target || !TutorialObjectsOpenUI[i]) continue;
+    auto* toggle = target->gameObject().GetComponent<engine::Toggle>();
+    if (toggle && toggle->isOn() && TutorialObjectsOpenUI[i]->gameObject().activeInHierarchy())
+      return TutorialObjectsOpenUI[i];
+  }
+  return target;
+}
+
 void TutorialBehaviour::SetArrowPoses(GameObject* pos) {
   CurrentClickAbleObject = pos;
+  followedUI_ = nullptr;
   StopCoroutine(followRoutine);
   if (pos) PlaceOnWorld(*pos);
   followRoutine = StartCoroutine(FollowWorld(pos));
@@ -133,13 +169,32 @@ void TutorialBehaviour::PlaceOnWorld(const GameObject& target) {
   if (!cam || !TutorialArrow) return;
   // The HUD is a screen-space canvas, so the screen point is where the arrow goes.
   const engine::Vector3 screen = cam->WorldToScreenPoint(target.transform().position());
-  if (auto* rt = TutorialArrow->GetComponent<RectTransform>()) rt->SetScreenCenter(engine::Vector2(screen));
+  if (auto* rt = TutorialArrow->GetComponent<RectTransform>()) rt->SetScreenCenter(ClearPointToward(screen));
+}
+
+engine::Vector2 TutorialBehaviour::ClearPointToward(engine::Vector3 screen) {
+  const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+  const engine::Vector2 centre(w * 0.5f, h * 0.5f);
+  engine::Vector2 p(screen);
+  // Behind the camera the projection mirrors: the target lies past the edge it mirrors from.
+  if (screen.z <= 0.0f) p = centre + (centre - p) * 1000.0f;
+  // Off the screen, or under HUD that keeps presses off the field: the arrow waits at the
+  // nearest clear point on the way toward it, and panning brings the target to it.
+  const float margin = 0.04f * std::min(w, h);
+  p.x = engine::Mathf::Clamp(p.x, margin, w - margin);
+  p.y = engine::Mathf::Clamp(p.y, margin, h - margin);
+  for (int i = 0; i < 64 && UIHitFilter::IsBlockedAt(p); ++i) p += (centre - p) * 0.05f;
+  return p;
 }
 
 engine::Routine TutorialBehaviour::FollowUI(engine::Ref<RectTransform> target) {
   while (true) {
     if (target && TutorialArrow)
-      if (auto* rt = TutorialArrow->GetComponent<RectTransform>()) rt->SetScreenCenter(target->screenRect().center());
+      if (auto* rt = TutorialArrow->GetComponent<RectTransform>()) {
+        RectTransform* at = Pointed(target.get());
+        CurrentClickAbleObject = &at->gameObject();
+        rt->SetScreenCenter(at->screenRect().center());
+      }
     co_await engine::WaitForNextFrame();
   }
 }

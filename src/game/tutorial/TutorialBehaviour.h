@@ -3,6 +3,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 class GameObject;
@@ -25,6 +26,9 @@ class TutorialBehaviour : public engine::Behaviour {
   engine::Text* tutorialText = nullptr;
   std::vector<engine::GameObject*> TutorialObjects;
   std::vector<engine::RectTransform*> TutorialObjectsUI;
+  // What a step listens to once the drawer toggle TutorialObjectsUI[i] is open: the arrow
+  // moves on to this purchase button, and back to the toggle when the drawer closes.
+  std::vector<engine::RectTransform*> TutorialObjectsOpenUI;
   int currentState = 0;
   engine::GameObject* TutorialArrow = nullptr;
   bool Tutorial = true;
@@ -44,13 +48,22 @@ class TutorialBehaviour : public engine::Behaviour {
   void SetArrowPoseUI(engine::RectTransform* UIObject);
   void SetArrowPoses(engine::GameObject* pos);
   void ActivateTutorialHand(bool control);
+  // Empties the caption; the result sequences call it, as the lesson no longer applies.
+  void ClearCaption();
+  // The HUD element the arrow is on this frame (null while it points into the field).
+  engine::RectTransform* PointedUI() const;
 
  private:
   engine::Routine FollowUI(engine::Ref<engine::RectTransform> target);
   engine::Routine FollowWorld(engine::Ref<engine::GameObject> target);
   void PlaceOnWorld(const engine::GameObject& target);
+  static engine::Vector2 ClearPointToward(engine::Vector3 screen);
+  engine::RectTransform* Pointed(engine::RectTransform* target) const;
+  void Reached(int state);
   void SetCaption(const char* text);
   void Finish();
+
+  engine::Ref<engine::RectTransform> followedUI_;  // the HUD element last given to SetArrowPoseUI
 };
 
 }  // namespace game

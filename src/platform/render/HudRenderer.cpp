@@ -59,6 +59,11 @@ void HudRenderer::DrawImage(const engine::Image& image, const engine::UIDrawItem
   if (r.width <= 0.0f || r.height <= 0.0f || (filled && image.fillAmount() <= 0.0f)) return;
   ImVec2 lo(r.x / ppp_, (height_ - r.yMax()) / ppp_), hi(r.xMax() / ppp_, (height_ - r.y) / ppp_);
   ImU32 col = Colour(item.color);
+  if (!radial && icons_ && !image.sprite.empty())
+    if (const IconLibrary::Icon* icon = icons_->Find(image.sprite)) {
+      IconLibrary::Draw(*icon, list, engine::Vector2(lo.x, lo.y), engine::Vector2(hi.x, hi.y), item.color);
+      return;
+    }
   SpriteShape shape = settings_.Sprite(image.sprite);
   if (radial) {
     // A pie from twelve o'clock, as round timers fill.

@@ -2,6 +2,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/render/IconLibrary.h"
 #include "platform/render/RenderSettings.h"
 
 struct ImDrawList;
@@ -29,6 +30,8 @@ class HudRenderer {
   // `pixelsPerPoint` converts the engine's screen pixels to the draw list's units;
   // `screenHeight` is in pixels (the engine's y runs up, the draw list's down).
   void Draw(const engine::Scene& scene, ImDrawList& list, float screenHeight, float pixelsPerPoint = 1.0f);
+  // Card art for sprites the library names; not owned, null draws none.
+  void setIcons(const IconLibrary* icons) { icons_ = icons; }
 
  private:
   void DrawImage(const engine::Image& image, const engine::UIDrawItem& item, ImDrawList& list) const;
@@ -37,6 +40,7 @@ class HudRenderer {
 
   const RenderSettings& settings_;
   ImFont* font_;
+  const IconLibrary* icons_ = nullptr;
   float height_ = 0.0f, ppp_ = 1.0f;
 };
 

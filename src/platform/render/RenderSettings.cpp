@@ -7,6 +7,15 @@
 namespace platform {
 
 namespace {
+
+// Swings, bobs and tilts of the soldier model (degrees or metres): room for any pose, none
+// for a slip of the keyboard that would throw a limb across the field.
+float Motion(const engine::JsonField& m, const char* key, float fallback) {
+  const float v = m.Number(key, fallback);
+  if (!(v >= -360.0f && v <= 360.0f)) m[key].Fail("must be between -360 and 360");
+  return v;
+}
+
 using engine::JsonField;
 
 void ReadMotion(const JsonField& m, MotionSettings& out) {
@@ -30,17 +39,17 @@ void ReadMotion(const JsonField& m, MotionSettings& out) {
     for (const auto& [key, role] : kRoles)
       if (p.Has(key)) out.pivots[static_cast<int>(role)] = p[key].Vec3();
   }
-  out.runLegSwing = m.Number("runLegSwing", out.runLegSwing);
-  out.runArmSwing = m.Number("runArmSwing", out.runArmSwing);
-  out.runBob = m.Number("runBob", out.runBob);
-  out.idleBreath = m.Number("idleBreath", out.idleBreath);
-  out.attackRecoil = m.Number("attackRecoil", out.attackRecoil);
-  out.attackKick = m.Number("attackKick", out.attackKick);
-  out.dropCrouch = m.Number("dropCrouch", out.dropCrouch);
-  out.climbArmRaise = m.Number("climbArmRaise", out.climbArmRaise);
-  out.stunSway = m.Number("stunSway", out.stunSway);
-  out.winJump = m.Number("winJump", out.winJump);
-  out.deadTilt = m.Number("deadTilt", out.deadTilt);
+  out.runLegSwing = Motion(m, "runLegSwing", out.runLegSwing);
+  out.runArmSwing = Motion(m, "runArmSwing", out.runArmSwing);
+  out.runBob = Motion(m, "runBob", out.runBob);
+  out.idleBreath = Motion(m, "idleBreath", out.idleBreath);
+  out.attackRecoil = Motion(m, "attackRecoil", out.attackRecoil);
+  out.attackKick = Motion(m, "attackKick", out.attackKick);
+  out.dropCrouch = Motion(m, "dropCrouch", out.dropCrouch);
+  out.climbArmRaise = Motion(m, "climbArmRaise", out.climbArmRaise);
+  out.stunSway = Motion(m, "stunSway", out.stunSway);
+  out.winJump = Motion(m, "winJump", out.winJump);
+  out.deadTilt = Motion(m, "deadTilt", out.deadTilt);
 }
 
 void ReadShadows(const JsonField& f, ShadowSettings& out) {
@@ -75,6 +84,7 @@ RenderSettings Read(const nlohmann::json& doc, const std::string& source) {
     if (engine::Magnitude(s.lightDirection) < 1e-4f) l["direction"].Fail("must not be zero");
     if (l.Has("color")) s.lightColor = engine::Vector3(l["color"].Colour());
     s.lightIntensity = l.Number("intensity", s.lightIntensity);
+    if (!(s.lightIntensity >= 0.0f && s.lightIntensity <= 100.0f)) l["intensity"].Fail("must be between 0 and 100");
   }
   if (root.Has("ambient")) s.ambient = engine::Vector3(root["ambient"].Colour());
   if (root.Has("fallbackColor")) s.fallbackColor = root["fallbackColor"].Colour();

@@ -47,11 +47,20 @@ Health Check(sqlite3* db, const fs::path& file) {
   }
 
   if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) != SQLITE_OK) return fail("check");
-  rc = sqlite3_step(stmt);
-  std::string verdict = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) : "";
+  // A hand-edited row that breaks the table's rules (an unknown type) is the preference
+  // store's to set aside, row by row; only damage to the file itself makes it unreadable.
+  bool any = false, damaged = false;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    any = true;
+    const unsigned char* text = sqlite3_column_text(stmt, 0);
+    const std::string line = text ? reinterpret_cast<const char*>(text) : "";
+    const bool rowRule = line.starts_with("CHECK constraint failed in prefs") ||
+                         line.starts_with("NOT NULL constraint failed: prefs.");
+    if (line != "ok" && !rowRule) damaged = true;
+  }
   sqlite3_finalize(stmt);
-  if (rc != SQLITE_ROW) return fail("check");
-  return verdict == "ok" ? Health::Good : Health::Unreadable;
+  if (rc != SQLITE_DONE || !any) return fail("check");
+  return damaged ? Health::Unreadable : Health::Good;
 }
 
 // Each write checks the type column against its list of three names, which SQLite does

@@ -26,7 +26,7 @@ constexpr const char* kSchema =
     "value NOT NULL)";
 
 // A row as the table holds it, or nothing when a hand-edited row does not hold what
-// its type says. Integers beyond 32 bits saturate rather than wrap.
+// its type says (LoadAll sets such a row aside). Integers beyond 32 bits saturate rather than wrap.
 std::optional<PrefValue> ReadRow(const SqliteStatement& row, std::string_view key, const std::string& file) {
   std::string_view type = row.ColumnText(1);
   int storage = row.ColumnType(2);
@@ -42,11 +42,11 @@ std::optional<PrefValue> ReadRow(const SqliteStatement& row, std::string_view ke
     return PrefValue(static_cast<std::int32_t>(v));
   }
   if (type == "float" && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
-    return PrefValue(static_cast<float>(row.ColumnDouble(2)));
+    // Beyond float range the conversion itself would be undefined.
+    const double v = row.ColumnDouble(2);
+    if (std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max()) return PrefValue(static_cast<float>(v));
   }
   if (type == "string" && storage == SQLITE_TEXT) return PrefValue(std::string(row.ColumnText(2)));
-  engine::Log::Warning(fmt::format(
-      "the store {}: key \"{}\" is marked {} but holds something else; it reads as absent", file, key, type));
   return std::nullopt;
 }
 
@@ -65,12 +65,49 @@ SqlitePreferenceStore::SqlitePreferenceStore(SqliteDatabase& db) : db_(db) {
 SqlitePreferenceStore::~SqlitePreferenceStore() = default;
 
 void SqlitePreferenceStore::LoadAll() {
-  SqliteStatement select(db_, "SELECT key, type, value FROM prefs");
-  std::string file = db_.path().string();
-  while (select.Step()) {
-    std::string_view key = select.ColumnText(0);
-    if (auto value = ReadRow(select, key, file)) cache_.emplace(std::string(key), std::move(*value));
+  struct Unfit {
+    std::int64_t rowid;
+    std::string key, type, text;
+  };
+  std::vector<Unfit> unfit;
+  {
+    SqliteStatement select(db_, "SELECT key, type, value, rowid, CAST(value AS TEXT) FROM prefs");
+    std::string file = db_.path().string();
+    while (select.Step()) {
+      std::string_view key = select.ColumnText(0);
+      if (auto value = ReadRow(select, key, file))
+        cache_.emplace(std::string(key), std::move(*value));
+      else
+        unfit.push_back({select.ColumnInt(3), std::string(key), std::string(select.ColumnText(1)),
+                         std::string(select.ColumnText(4))});
+    }
   }
+  for (const Unfit& u : unfit) KeepUnfitRow(u.rowid, u.key, u.type, u.text);
+}
+
+// A hand-edited row whose value does not fit its type goes where an unreadable stored
+// list goes: its text under "<key>.unreadable" (or the next free "-N"), the key itself
+// removed so its getter answers the default. Every other row stays as it was.
+void SqlitePreferenceStore::KeepUnfitRow(std::int64_t rowid, const std::string& key, const std::string& type,
+                                         const std::string& text) {
+  const std::string base = key + ".unreadable";
+  std::string target = base;
+  const std::string kept = fmt::format("{} {}", type, text);
+  for (int n = 2;; ++n) {
+    const PrefValue* existing = Find(target);
+    if (!existing) break;
+    const std::string* same = std::get_if<std::string>(existing);
+    if (same && *same == kept) break;
+    target = fmt::format("{}-{}", base, n);
+  }
+  if (!Find(target)) Set(target, PrefValue(kept));
+  SqliteStatement remove(db_, "DELETE FROM prefs WHERE rowid = ?1");
+  remove.BindInt(1, rowid);
+  remove.Run();
+  engine::Log::Warning(fmt::format(
+      "the store {}: key \"{}\" is marked \"{}\" but holds {}, which does not fit; it reads as its default and "
+      "the row is kept under \"{}\"",
+      db_.path().string(), key, type, text.empty() ? std::string("nothing") : "\"" + text + "\"", target));
 }
 
 const PrefValue* SqlitePreferenceStore::Find(std::string_view key) const {

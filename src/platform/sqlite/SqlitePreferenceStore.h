@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <map>
+#include <string>
 #include <memory>
 
 #include "engine/prefs/PreferenceStore.h"
@@ -26,6 +28,7 @@ class SqlitePreferenceStore : public engine::PreferenceStore {
 
  private:
   void LoadAll();
+  void KeepUnfitRow(std::int64_t rowid, const std::string& key, const std::string& type, const std::string& text);
 
   SqliteDatabase& db_;
   std::unique_ptr<SqliteStatement> upsert_;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <imgui.h>
 
+#include <filesystem>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -29,6 +31,14 @@ WindowBackend::WindowBackend(const WindowBackendOptions& options) : options_(opt
   imgui_ = std::make_unique<ImGuiLayer>(*window_, settings_.font, settings_.fontPixels);
   scene_ = std::make_unique<SceneRenderer>(settings_);
   hud_ = std::make_unique<HudRenderer>(settings_, imgui_->hudFont());
+  // The card art lives beside render.json.
+  if (!options.renderSettingsFile.empty()) {
+    const std::filesystem::path icons = std::filesystem::path(options.renderSettingsFile).parent_path() / "icons.json";
+    if (std::filesystem::exists(icons)) {
+      icons_ = std::make_unique<IconLibrary>(IconLibrary::Load(icons.string()));
+      hud_->setIcons(icons_.get());
+    }
+  }
   engine::Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
 }
 

@@ -17,6 +17,7 @@ union SDL_Event;
 namespace platform {
 
 class HudRenderer;
+class IconLibrary;
 struct SceneDrawStats;
 class ImGuiLayer;
 class SceneRenderer;
@@ -76,6 +77,7 @@ class WindowBackend : public engine::Backend {
   std::unique_ptr<ImGuiLayer> imgui_;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<HudRenderer> hud_;
+  std::unique_ptr<IconLibrary> icons_;
   DevPanel devPanel_;
   engine::InputScript script_;
   FrameLimiter limiter_;

@@ -187,17 +187,27 @@ TEST_F(AudioManagerTest, DefaultBackgroundIsOneOfTheTwoTracksAndStopsTheOldOneOn
   EXPECT_TRUE(seen[1] && seen[2]);
 }
 
-TEST_F(AudioManagerTest, FadeInClimbsInStepsToOneStepPastTheRecordsVolumeIgnoringTheMaster) {
-  SaveLoadManager::SetSoundVolume(0.5f);
-  AudioManager& m = Make({Record("music", 0.12f, true)});
-  m.FadeIn("music");
-  EXPECT_TRUE(Playing(m, "music"));
-  EXPECT_TRUE(m.sounds[0].isFadingIn);
-  const std::vector<float> seen = VolumesOver(m.sounds[0], 60);
-  ASSERT_EQ(seen.size(), 3u);
-  EXPECT_FLOAT_EQ(seen[0], 0.05f);
-  EXPECT_FLOAT_EQ(seen[1], 0.10f);
-  EXPECT_FLOAT_EQ(seen[2], 0.15f);
+TEST_F(AudioManagerTest, FadeInClimbsInStepsToTheRecordsVolumeUnderTheMaster) {
+  struct Case {
+    float master, volume;
+    std::vector<float> steps;
+  } cases[] = {
+      {1.0f, 0.12f, {0.05f, 0.10f, 0.12f}},
+      {0.5f, 0.3f, {0.05f, 0.10f, 0.15f}},
+      {0.0f, 0.8f, {0.0f}},  // a muted game stays silent
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.master);
+    SaveLoadManager::SetSoundVolume(c.master);
+    AudioManager& m = Make({Record("music", c.volume, true)});
+    m.FadeIn("music");
+    EXPECT_TRUE(Playing(m, "music"));
+    EXPECT_TRUE(m.sounds[0].isFadingIn);
+    const std::vector<float> seen = VolumesOver(m.sounds[0], 60);
+    ASSERT_EQ(seen.size(), c.steps.size());
+    for (size_t i = 0; i < seen.size(); ++i) EXPECT_FLOAT_EQ(seen[i], c.steps[i]) << "step " << i;
+    EXPECT_FLOAT_EQ(m.sounds[0].source->volume(), c.steps.back());
+  }
 }
 
 TEST_F(AudioManagerTest, FadeOutFromFullTakesAboutTwoSecondsAndLeavesTheSoundPlaying) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/GameObject.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -20,6 +25,38 @@ TEST(LevelMapStageTest, StagesCycleThroughTheEightBattleScenes) {
 }
 
 class LevelMapTest : public testing_support::BattleFixture {};
+
+// The front-most UI element at a screen point is this object or one of its children.
+bool FrontAt(engine::Vector2 p, const engine::GameObject& g) {
+  std::vector<engine::RaycastResult> hits = engine::EventSystem::current()->RaycastAll(p);
+  if (hits.empty()) return false;
+  for (const engine::Transform* t = &hits.front().gameObject->transform(); t; t = t->parent())
+    if (&t->gameObject() == &g) return true;
+  return false;
+}
+
+TEST_F(LevelMapTest, TheCurrentStageAndTheNextThreeAreInViewAndUncovered) {
+  struct Case {
+    int stage;
+    size_t nodes;
+  } cases[] = {{1, 4}, {2, 5}, {50, 53}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("stage " + std::to_string(c.stage));
+    while (SaveLoadManager::GetFakeLevel() < c.stage) SaveLoadManager::IncreaseFakeLevel();
+    engine::SceneManager::LoadImmediately(1);
+    Step(2);
+    LevelMap* map = scene().FindObjectOfType<LevelMap>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->stageToggles.size(), c.nodes);
+    for (int s = c.stage; s < c.stage + 4; ++s) {
+      engine::GameObject& node = map->stageToggles[static_cast<size_t>(s - 1)]->gameObject();
+      const engine::Rect r = engine::RectTransform::Of(node).screenRect();
+      // Its middle and both ends, not just part of it.
+      for (float f : {0.1f, 0.5f, 0.9f})
+        EXPECT_TRUE(FrontAt(engine::Vector2(r.center().x, r.yMin() + f * r.height), node)) << "stage node " << s;
+    }
+  }
+}
 
 TEST_F(LevelMapTest, PlayStoresTheStageAndItsSceneAndLoadsItOnce) {
   while (SaveLoadManager::GetFakeLevel() < 12) SaveLoadManager::IncreaseFakeLevel();

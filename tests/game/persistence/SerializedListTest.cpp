@@ -101,6 +101,9 @@ TEST_F(SerializedListTest, UnreadableTextLoadsEmptyAndIsKeptUnderItsOwnKey) {
       R"({"list":[1,"two"]})",         // element of the wrong kind
       R"({"list":[1.5]})",             // not an int
       R"({"list":[4294967296]})",      // beyond 32 bits
+      R"({"list":[1e20]})",            // beyond int range as a float: refused before converting
+      R"({"list":[-9223372036854775808]})",
+      R"({"list":[{"id":0,"count":18446744073709551615,"level":1}]})",
       R"({"list":[1],"extra":true})",  // more than the record
   };
   for (const char* text : texts) {

@@ -55,6 +55,13 @@ class RendererPixelTest : public testing_support::WindowFixture {
     text.fontSize = 60;
     text.color = {1, 1, 1, 1};
     text.alignment = TextAnchor::MiddleRight;
+    // Card art: the scope of data/icons.json on a white tile in the top right corner.
+    GameObject& icon = s.CreateGameObject("Icon", &hud.transform());
+    auto& ir = RectTransform::Of(icon);
+    ir.anchorMin = ir.anchorMax = ir.pivot = {1, 1};
+    ir.anchoredPosition = {-20, -20};
+    ir.sizeDelta = {160, 160};
+    icon.AddComponent<Image>().sprite = "soldier3";
   }
   MeshRenderer* Cube(Scene& s, const char* name, Vector3 at, const Material* m, int layer) {
     GameObject& go = s.CreateGameObject(name);
@@ -101,6 +108,16 @@ TEST_F(RendererPixelTest, HudImagesShowTheirFillAndTextKeepsItsAlignment) {
       if (Near(Pixel(x, y), 255, 255, 255, 30)) (x < backend_->width() / 2 ? leftHalf : rightHalf)++;
   EXPECT_EQ(leftHalf, 0);  // right-aligned letters stay on the right
   EXPECT_GT(rightHalf, 500);
+}
+
+TEST_F(RendererPixelTest, ACardSpriteIsDrawnAsItsShapesOverATileOfTheImagesColour) {
+  Step();
+  Capture();
+  const int cx = backend_->width() - 100, cy = backend_->height() - 100;  // the icon's middle
+  EXPECT_TRUE(Near(Pixel(cx, cy), 0xC0, 0x39, 0x2B, 20)) << "the red dot";
+  EXPECT_TRUE(Near(Pixel(cx + 40, cy + 40), 0x1E, 0x22, 0x28, 20)) << "the dark ring";
+  EXPECT_TRUE(Near(Pixel(cx + 25, cy - 25), 0xBF, 0xD7, 0xE8, 20)) << "the lens";
+  EXPECT_TRUE(Near(Pixel(cx - 72, cy), 255, 255, 255)) << "the tile in the image's colour";
 }
 
 }  // namespace

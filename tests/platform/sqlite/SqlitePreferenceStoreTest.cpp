@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstring>
 #include <fstream>
@@ -141,6 +142,41 @@ TEST_F(SqlitePreferenceStoreTest, HandEditedRowsSaturateOrReadAsAbsentWithAWarni
   store_->Set("word", PrefValue(std::int32_t{4}));
   Open();
   EXPECT_EQ(*store_->Find("word"), PrefValue(std::int32_t{4}));
+}
+
+// A hand edit past the table's own rules: an unknown type, a value that fits no type.
+TEST_F(SqlitePreferenceStoreTest, ARowThatDoesNotFitItsTypeIsKeptAsideAndEveryOtherValueStays) {
+  Open();
+  store_->Set("money", PrefValue(std::int32_t{250}));
+  store_->Set("name", PrefValue(std::string("Ann")));
+  store_->Set("volume", PrefValue(0.5f));
+  Close();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "PRAGMA ignore_check_constraints=ON;"
+                         "INSERT INTO prefs VALUES ('fakeLevel', 'bool', 7), ('speed', 'float', 1e300);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  testing_support::LogCapture log;
+  Open();
+  EXPECT_EQ(*store_->Find("money"), PrefValue(std::int32_t{250}));
+  EXPECT_EQ(*store_->Find("name"), PrefValue(std::string("Ann")));
+  EXPECT_EQ(*store_->Find("volume"), PrefValue(0.5f));
+  EXPECT_EQ(store_->Find("fakeLevel"), nullptr);  // its getter answers the default
+  EXPECT_EQ(store_->Find("speed"), nullptr);
+  EXPECT_EQ(*store_->Find("fakeLevel.unreadable"), PrefValue(std::string("bool 7")));
+  ASSERT_NE(store_->Find("speed.unreadable"), nullptr);
+  EXPECT_TRUE(log.Mentions("\"fakeLevel\""));
+  EXPECT_FALSE(log.Mentions("could not be read as a database"));
+  for (const auto& entry : fs::directory_iterator(dir_.path()))
+    EXPECT_EQ(entry.path().filename().string().find(".unreadable-"), std::string::npos) << entry.path();
+  // Kept aside once: a restart finds nothing more to move and the game writes the key anew.
+  store_->Set("fakeLevel", PrefValue(std::int32_t{3}));
+  Open();
+  EXPECT_EQ(*store_->Find("fakeLevel"), PrefValue(std::int32_t{3}));
+  EXPECT_EQ(store_->Find("fakeLevel.unreadable-2"), nullptr);
 }
 
 struct Damage {

@@ -1,0 +1,44 @@
+#include "game/camera/HiddenBehindScenery.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/math/Ray.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+
+namespace game {
+
+namespace {
+// A blocker this close to the canvas is the canvas's own surroundings, not something in front.
+constexpr float kNearCanvas = 0.5f;
+}  // namespace
+
+bool HiddenBehindScenery::Blocked() const {
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) return false;
+  const engine::Vector3 from = camera->transform().position(), to = transform().position();
+  const float distance = engine::Magnitude(to - from);
+  if (distance <= kNearCanvas) return false;
+  const engine::Ray ray{from, (to - from) / distance};
+  for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(ray, distance - kNearCanvas)) {
+    if (!hit.collider || hit.collider->isTrigger()) continue;
+    engine::GameObject& blocker = hit.collider->gameObject();
+    if (blocker.CompareTag("Soldier")) continue;
+    bool own = false;
+    for (engine::Transform* t = transform().parent(); t && !own; t = t->parent())
+      own = &t->gameObject() == &blocker;
+    if (!own) return true;
+  }
+  return false;
+}
+
+void HiddenBehindScenery::LateUpdate() {
+  if (auto* canvas = gameObject().GetComponent<engine::Canvas>()) canvas->setEnabled(!Blocked());
+}
+
+void HiddenBehindScenery::OnDisable() {
+  if (auto* canvas = gameObject().GetComponent<engine::Canvas>()) canvas->setEnabled(true);
+}
+
+}  // namespace game

@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace engine {
+class Canvas;
+}
+
+namespace game {
+
+// Hides a world-space canvas (a health bar, a hold bar) while scenery stands between it and
+// the main camera, as the 3D view would hide it. Soldiers and trigger volumes do not hide
+// it, nor does the object the canvas sits on.
+class HiddenBehindScenery : public engine::Component {
+ public:
+  void LateUpdate() override;
+  void OnDisable() override;
+
+ private:
+  bool Blocked() const;
+};
+
+}  // namespace game
