@@ -15,6 +15,8 @@ PACKAGES=(
   dpkg-dev fakeroot lintian desktop-file-utils man-db
   # run time: SDL loads GL/EGL itself, so the drivers must be named here
   libgl1 libegl1 libegl-mesa0 libgl1-mesa-dri libglx-mesa0 fonts-dejavu-core
+  # balance plots (tools/plot_sweep.py)
+  python3-matplotlib
 )
 
 missing=()

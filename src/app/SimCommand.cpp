@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ArgumentChecks.h"
+#include "app/ReplayRecorder.h"
 #include "app/SimBatch.h"
 #include "app/SimPlayer.h"
 #include "app/StartupServices.h"
@@ -50,6 +51,7 @@ void SimCommand::Attach(CLI::App& cli) {
   sim_->add_flag("--tutorial", options_.tutorial, "Keep the tutorials of a fresh data directory");
   sim_->add_option("--player", options_.player, "Who plays the player's side: auto, buyer, novice or none")
       ->check(CLI::IsMember({"auto", "buyer", "novice", "none"}));
+  sim_->add_option("--record", options_.record, "Record the battle as a replay file (one battle only)");
   sim_->add_option("--audio-out", options_.audioOut, "Write the battles' sound as a 16-bit stereo WAV file");
   sim_->add_option("--jobs", options_.jobs,
                    "Battles played at once, in worker processes (default: one per core; one with --audio-out)")
@@ -197,6 +199,16 @@ int SimCommand::Run(const std::string& dataDirOption) const {
     if (!engine::Trace::Open(options_.trace, &error)) {
       std::fprintf(stderr, "bulwark: cannot write the trace: %s\n", error.c_str());
       return 1;
+    }
+  }
+  std::unique_ptr<ReplayRecorder> replay;
+  if (!options_.record.empty()) {
+    std::string error;
+    int status = 0;
+    replay = ReplayRecorder::ForSim(options_, error, status);
+    if (!replay) {
+      std::fprintf(stderr, "bulwark: %s\n", error.c_str());
+      return status;
     }
   }
   std::unique_ptr<platform::MixRecorder> recorder;

@@ -25,6 +25,7 @@ struct SimOptions {
   bool json = false;
   bool tutorial = false;
   std::string player = "auto";
+  std::string record;  // a replay file for the battle, empty for none
   std::string audioOut;  // a WAV file for the mix of every battle played, one after the other
   int jobs = 0;          // worker processes for a batch; 0: one per core
 };

@@ -3,13 +3,15 @@
 
 namespace CLI {
 class App;
+class Option;
 }
 
 namespace app {
 
 class SimCommand;
 
-// `bulwark [--window WxH] [--fullscreen]`: the game in a window, from the start-up scene.
+// `bulwark [--window WxH] [--fullscreen]`: the game in a window, from the start-up scene, where
+// the player left it last time unless the options say otherwise.
 // When no display can be opened it says so and runs the headless game instead.
 class WindowCommand {
  public:
@@ -22,6 +24,9 @@ class WindowCommand {
  private:
   std::string size_ = "540x960";
   bool fullscreen_ = false;
+  std::string trace_;
+  CLI::Option* sizeOption_ = nullptr;
+  CLI::Option* fullscreenOption_ = nullptr;
   int scene_ = 0;
 };
 

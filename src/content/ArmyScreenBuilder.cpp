@@ -82,6 +82,7 @@ GameObject& BuildArmyScreen(engine::Scene& scene, GameObject& canvas, const Army
   engine::Image& screen = kit.Panel("ArmyScreen", holder, {{0.5f, 0.5f}, {0, 0}, {3000, 6000}},
                                     Vector4(0.12f, 0.15f, 0.14f, 1.0f), "");
   GameObject& s = screen.gameObject();
+  engine::RectTransform::Of(s).StretchToParent();  // covers the whole window; its content stays centred
   tutorial.card_Manager = &manager;
   kit.Label("Title", s, {{0.5f, 0.5f}, {0, 1700}, {2800, 300}}, "ARMY", 240, palette::kGold);
 

@@ -27,13 +27,17 @@ using engine::Vector3;
 namespace {
 
 // The ground and the strips of worn earth at either end; the plane mesh is 10 x 10 units.
+// The ground runs far out beside the field, so a wide window shows meadow at its sides, not sky.
+constexpr float kGroundBeside = 400.0f, kGroundBeyond = 40.0f;
+
 void BuildGround(engine::Scene& scene, const BattlefieldLayout& layout, SceneAssets& assets) {
   const engine::Material& ground = assets.AddMaterial({"field_ground", layout.look.ground});
   const engine::Material& dirt = assets.AddMaterial({"field_dirt", layout.look.dirt});
   const float length = layout.end - layout.start;
   GameObject& field = scene.CreateGameObject("Ground");
   field.transform().setPosition(Vector3(0.0f, 0.0f, (layout.start + layout.end) * 0.5f));
-  field.transform().setLocalScale(Vector3((layout.width + 40.0f) / 10.0f, 1.0f, (length + 40.0f) / 10.0f));
+  field.transform().setLocalScale(
+      Vector3((layout.width + kGroundBeside) / 10.0f, 1.0f, (length + kGroundBeyond) / 10.0f));
   auto& mesh = field.AddComponent<engine::MeshRenderer>();
   mesh.mesh = engine::PrimitiveMesh::Plane;
   mesh.material = &ground;

@@ -355,6 +355,7 @@ GameObject& BuildCollectionScreen(engine::Scene& scene, GameObject& canvas, engi
   GameObject& s = kit.Panel("CollectionScreen", root, {{0.5f, 0.5f}, {0, 0}, {3000, 6000}},
                             Vector4(0.13f, 0.13f, 0.17f, 1.0f), "")
                       .gameObject();
+  engine::RectTransform::Of(s).StretchToParent();  // covers the whole window; its content stays centred
   CardsHandler& handler = root.AddComponent<CardsHandler>();
   handler.cards = game::CardDB::Load(file);
   handler.randomRange = d.randomRange;

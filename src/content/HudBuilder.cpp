@@ -105,6 +105,9 @@ InGameUI::Incremental BuildPurchaseButton(Hud& h, GameObject& drawer, int i, con
   h.kit.Panel("Icon", go, {{0.5f, 0.5f}, {0, 40}, {220, 220}}, Vector4(0.90f, 0.90f, 0.86f, 1.0f),
               CardSprite(soldierIndexBase + i))
       .raycastTarget = false;
+  // The keyboard key that presses it, beside the picture.
+  h.kit.Label("Key", go, {{0.0f, 0.5f}, {70, 40}, {110, 110}}, InGameUI::PurchaseKeyLabel(soldierIndexBase == 0, i),
+              static_cast<int>(kSmall * 0.9f), palette::kGold);
   rec.levelText = &h.kit.Label("LevelText", go, {{0.5f, 0.0f}, {-140, 80}, {250, 110}}, "Level 1",
                                static_cast<int>(kSmall * 0.62f));
   GameObject& priceHolder = h.kit.Empty("Price", go, {{0.5f, 0.0f}, {120, 80}, {280, 130}});
@@ -262,7 +265,7 @@ InGameUI& BuildBattleHud(engine::Scene& scene, const BattleConfig& config, const
   engine::CanvasScaler& scaler = root.AddComponent<engine::CanvasScaler>();
   scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
   scaler.referenceResolution = Vector2(3000.0f, 1440.0f);
-  scaler.matchWidthOrHeight = 0.0f;
+  scaler.screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;  // see InGameUI::RescaleCanvas
   SceneAssets& templates = root.AddComponent<SceneAssets>();
   InGameUI& ui = root.AddComponent<InGameUI>();
   ui.canvasScaler = &scaler;

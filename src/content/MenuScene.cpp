@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LinearLayoutGroup.h"
@@ -62,6 +63,8 @@ engine::Template StageNodeTemplate(const std::string& contentDir, const char* na
 
 }  // namespace
 
+constexpr float kMenuColumnHeight = 3000.0f * 16.0f / 9.0f;
+
 void BuildMenuScene(engine::Scene& scene, const BattleConfig& config, const std::string& contentDir) {
   GameObject& cam = scene.CreateGameObject("Main Camera");
   engine::Camera& camera = cam.AddComponent<engine::Camera>();
@@ -75,7 +78,10 @@ void BuildMenuScene(engine::Scene& scene, const BattleConfig& config, const std:
   root.AddComponent<engine::Canvas>();
   engine::CanvasScaler& scaler = root.AddComponent<engine::CanvasScaler>();
   scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler.referenceResolution = Vector2(3000.0f, 1440.0f);
+  // A portrait column: the whole 3000 x 5333 layout fits any window, centred with margins
+  // on a wide one, as it fills a phone's portrait screen.
+  scaler.referenceResolution = Vector2(3000.0f, kMenuColumnHeight);
+  scaler.screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
   game::LevelMap& map = root.AddComponent<game::LevelMap>();
 
   UiKit kit(scene);
@@ -102,6 +108,13 @@ void BuildMenuScene(engine::Scene& scene, const BattleConfig& config, const std:
   UiKit::SoundOnClick(play, "buttonClick");
   // The bottom bar's tabs; the last one (the map) is selected at start.
   GameObject& bar = kit.Panel("BottomBar", root, {{0.5f, 0.0f}, {0, 250}, {3000, 500}}, palette::kDark, "").gameObject();
+  {
+    // The bar runs the window's whole width; its tabs stay in the column.
+    engine::RectTransform& r = engine::RectTransform::Of(bar);
+    r.anchorMin.x = 0.0f;
+    r.anchorMax.x = 1.0f;
+    r.sizeDelta.x = 0.0f;
+  }
   const auto tabController = engine::AnimatorController::Load(contentDir + "/animators/tab.json");
   auto tab = [&](const char* name, const std::string& label, float x) -> engine::Button& {
     engine::Button& b = kit.TextButton(name, bar, {{0.5f, 0.5f}, {x, 0}, {940, 380}}, label, 130, palette::kBlue);

@@ -14,6 +14,8 @@ static uint64_t SplitMix64(uint64_t& x) {
 static uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 
 void Random::InitState(uint64_t seed) {
+  seed_ = seed;
+  drawn_ = false;
   uint64_t x = seed;
   uint64_t a = SplitMix64(x), b = SplitMix64(x);
   s_[0] = static_cast<uint32_t>(a);
@@ -24,6 +26,7 @@ void Random::InitState(uint64_t seed) {
 }
 
 uint32_t Random::NextUInt() {
+  drawn_ = true;
   uint32_t result = Rotl(s_[1] * 5, 7) * 9;
   uint32_t t = s_[1] << 9;
   s_[2] ^= s_[0];

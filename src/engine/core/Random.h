@@ -16,8 +16,15 @@ class Random {
   static float value();
   static uint32_t NextUInt();
 
+  // The seed of the last InitState, and whether any number was drawn since: a recording
+  // can then name the seed a battle started from instead of the generator's whole state.
+  static uint64_t seed() { return seed_; }
+  static bool drawnSinceSeed() { return drawn_; }
+
  private:
   static uint32_t s_[4];
+  static inline uint64_t seed_ = 0;
+  static inline bool drawn_ = false;
 };
 
 }  // namespace engine

@@ -45,6 +45,7 @@ Scene& SceneManager::LoadImmediately(int buildIndex) {
   auto it = Registry().find(buildIndex);
   if (it == Registry().end()) throw std::out_of_range(fmt::format("no scene has build index {}", buildIndex));
   active_.reset();  // the old scene's OnDestroy runs before the new one is built
+  sceneLoading().Invoke(buildIndex);
   active_ = std::make_unique<Scene>(buildIndex, it->second.name);
   Scene& scene = *active_;
   scene.BeginBuild();
@@ -64,4 +65,11 @@ Event<Scene&>& SceneManager::sceneLoaded() {
   return event;
 }
 
+}  // namespace engine
+
+namespace engine {
+Event<int>& SceneManager::sceneLoading() {
+  static Event<int> event;
+  return event;
+}
 }  // namespace engine

@@ -30,6 +30,9 @@ class SceneManager {
   static Scene* activeScene() { return active_.get(); }
   // Fired after a scene is built and awakened.
   static Event<Scene&>& sceneLoaded();
+  // Fired with the build index just before a scene is built (the old one is gone): what the
+  // new scene will start from is still untouched.
+  static Event<int>& sceneLoading();
 
  private:
   static std::unique_ptr<Scene> active_;

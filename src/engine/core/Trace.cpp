@@ -44,6 +44,7 @@ void Trace::Close() {
 }
 
 void Trace::Emit(std::string_view event, std::initializer_list<Field> fields) {
+  if (listener_) listener_->OnEvent(event, fields);
   if (!file_) return;
   std::string line = fmt::format("{{\"t\":{:.4f},\"ev\":", clock_ ? *clock_ : 0.0f);
   AppendQuoted(line, event);

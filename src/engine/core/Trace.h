@@ -25,7 +25,17 @@ class Trace {
     Kind kind;
   };
 
-  static bool Enabled() { return file_ != nullptr; }
+  // Sees every event as it is emitted, with or without a file (the balance sweep counts
+  // them in memory).
+  class Listener {
+   public:
+    virtual ~Listener() = default;
+    virtual void OnEvent(std::string_view event, std::initializer_list<Field> fields) = 0;
+  };
+
+  static bool Enabled() { return file_ != nullptr || listener_ != nullptr; }
+  // Null stops it. The caller keeps the listener alive while it is set.
+  static void SetListener(Listener* listener) { listener_ = listener; }
   // Opens (truncates) the file; returns false with `error` set when it cannot.
   static bool Open(const std::string& path, std::string* error);
   static void Close();
@@ -41,6 +51,7 @@ class Trace {
 
  private:
   static inline void* file_ = nullptr;
+  static inline Listener* listener_ = nullptr;
   static inline const float* clock_ = nullptr;
 };
 

@@ -13,6 +13,7 @@ struct Input::State {
   std::bitset<kKeyCodeCount> keyHeld, keyDown, keyUp;
   int touchCount = 0;
   bool cursorVisible = true;
+  bool focusLost = false;
   std::deque<InputEvent> queue;
 };
 
@@ -29,6 +30,7 @@ bool ValidKey(KeyCode k) {
 Vector3 Input::mousePosition() { return Vector3(s_.position, 0.0f); }
 Vector2 Input::mouseDelta() { return s_.delta; }
 int Input::touchCount() { return s_.touchCount; }
+bool Input::focusLost() { return s_.focusLost; }
 bool Input::cursorVisible() { return s_.cursorVisible; }
 void Input::setCursorVisible(bool visible) { s_.cursorVisible = visible; }
 
@@ -97,6 +99,9 @@ bool Input::TryApply(const InputEvent& e) {
     case Kind::TouchCount:
       s_.touchCount = e.touchCount > 0 ? e.touchCount : 0;
       return true;
+    case Kind::FocusLost:
+      s_.focusLost = true;
+      return true;
   }
   return true;
 }
@@ -107,6 +112,7 @@ void Input::ProcessEvents() {
   s_.up.fill(false);
   s_.keyDown.reset();
   s_.keyUp.reset();
+  s_.focusLost = false;
   // Stop at the first event that must wait, so later events keep their order behind it.
   while (!s_.queue.empty() && TryApply(s_.queue.front())) s_.queue.pop_front();
 }

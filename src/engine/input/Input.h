@@ -37,6 +37,8 @@ class Input {
   static bool anyKeyDown();  // any key or pointer button pressed this frame
 
   static int touchCount();
+  // The window lost the focus this frame.
+  static bool focusLost();
 
   // The game asks; the window backend shows or hides the system cursor accordingly.
   static bool cursorVisible();

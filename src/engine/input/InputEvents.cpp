@@ -4,7 +4,20 @@
 
 namespace engine {
 
-void InputEvents::Push(const InputEvent& e) { Input::Enqueue(e); }
+namespace {
+std::function<void(const InputEvent&)>& Observer() {
+  static std::function<void(const InputEvent&)> observer;
+  return observer;
+}
+}  // namespace
+
+void InputEvents::Push(const InputEvent& e) {
+  if (Observer()) Observer()(e);
+  Input::Enqueue(e);
+}
+
+void InputEvents::SetObserver(std::function<void(const InputEvent&)> observer) { Observer() = std::move(observer); }
+void InputEvents::FocusLost() { Push({.kind = InputEvent::Kind::FocusLost}); }
 
 void InputEvents::PointerMoved(Vector2 position) {
   Push({.kind = InputEvent::Kind::PointerMove, .position = position});

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/input/KeyCode.h"
 #include "engine/math/Math.h"
 
@@ -6,7 +8,8 @@ namespace engine {
 
 // One raw pointer or key event, as a backend or an input script reports it.
 struct InputEvent {
-  enum class Kind { PointerMove, PointerDown, PointerUp, KeyDown, KeyUp, TouchCount };
+  // FocusLost: the window stopped being the one the player types into.
+  enum class Kind { PointerMove, PointerDown, PointerUp, KeyDown, KeyUp, TouchCount, FocusLost };
   Kind kind = Kind::PointerMove;
   Vector2 position{0.0f};  // pointer events: pixels, origin at the bottom left
   int button = 0;          // pointer down/up: 0 primary, 1 secondary, 2 middle
@@ -26,6 +29,9 @@ class InputEvents {
   static void KeyDown(KeyCode key);
   static void KeyUp(KeyCode key);
   static void SetTouchCount(int count);
+  static void FocusLost();
+  // Sees every event as it is pushed (the replay recorder); an empty function stops it.
+  static void SetObserver(std::function<void(const InputEvent&)> observer);
   // Events waiting for the next input phase.
   static size_t pending();
 };

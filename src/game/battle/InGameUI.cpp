@@ -66,6 +66,7 @@ void InGameUI::OnDestroy() { engine::Trace::ReleaseClock(&currentTime); }
 
 void InGameUI::Update() {
   currentTime += engine::Time::deltaTime();
+  DesktopKeys();
   if (developerKeys) DeveloperKeys();
   UpdateIndicator();
 }
@@ -98,7 +99,11 @@ void InGameUI::RescaleCanvas() {
   if (!canvasScaler) return;
   const float r = static_cast<float>(engine::Screen::height()) / static_cast<float>(engine::Screen::width());
   const float x = r < 1.6f ? 4100.0f : (r < 1.95f ? 3000.0f : 2560.0f);
-  canvasScaler->referenceResolution = Vector2(x, 1440.0f);
+  // A window about as wide as tall, or wider, keeps the HUD's full height on screen (the
+  // result screens need 4400): the scaler takes the smaller of the two fits, and this height
+  // binds only there, never on a phone.
+  const float y = r < 1.1f ? kLandscapeHudHeight : 1440.0f;
+  canvasScaler->referenceResolution = Vector2(x, y);
 }
 
 void InGameUI::CalculateLevelValues() {

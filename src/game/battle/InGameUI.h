@@ -138,6 +138,12 @@ class InGameUI : public engine::Behaviour {
 
   // The desktop always has a keyboard: the phone testers' shortcuts act only with --dev.
   static inline bool developerKeys = false;
+  // The player's keys: 1-5 press soldier buttons 0-4, Q W E R T skill buttons 0-4.
+  static constexpr const char* kSoldierKeys = "12345";
+  static constexpr const char* kSkillKeys = "QWERT";
+  static std::string PurchaseKeyLabel(bool soldier, int id);
+  // The least HUD height in canvas units a wide window shows.
+  static constexpr float kLandscapeHudHeight = 4400.0f;
 
   void Start() override;
   void Update() override;
@@ -204,6 +210,9 @@ class InGameUI : public engine::Behaviour {
   void PaintSwitch(engine::Image* fill, engine::Image* handle, bool on);
   void UpdateSoundIcon();
   void DeveloperKeys();
+  void DesktopKeys();
+  void PressPauseButton();
+  void PressPurchaseButton(bool soldier, int id);
   void UpdateIndicator();
   void HideHud();
   void ShowOneChild(engine::GameObject* holder);

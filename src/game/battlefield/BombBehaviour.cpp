@@ -113,8 +113,10 @@ void BombBehaviour::OnTriggerEnter(engine::Collider& other) {
   if (!body.CompareTag("Soldier")) return;
   const int mask = side ? EnemyLayer : PlayerLayer;
   if ((mask & (1 << body.layer())) == 0) return;
-  if (SoldierBehaviour* soldier = body.GetComponentInParent<SoldierBehaviour>())
+  if (SoldierBehaviour* soldier = body.GetComponentInParent<SoldierBehaviour>()) {
+    if (!soldier->isDead) soldier->lastBlow = {"skill", bombIndex, side};
     soldier->BombEffect(bombIndex, bombDamage);
+  }
 }
 
 }  // namespace game

@@ -156,7 +156,10 @@ void SpawnManager::KillAllSoldiers(bool side) {
   if (!parent) return;
   std::vector<engine::Transform*> soldiers = parent->children();
   for (engine::Transform* child : soldiers)
-    if (auto* s = child->gameObject().GetComponent<SoldierBehaviour>()) s->Dead();
+    if (auto* s = child->gameObject().GetComponent<SoldierBehaviour>()) {
+      s->lastBlow = {"battle_end", -1, !side};
+      s->Dead();
+    }
 }
 
 void SpawnManager::WinnerSoldiers(bool side) {

@@ -114,7 +114,10 @@ void TowerBehaviour::TowerFinisherBombs(bool LastBomb, int number) {
 void TowerBehaviour::TowerPieceExplosion(engine::Vector3 BombPose) {
   broken = true;
   if (gameUI) gameUI->GameEnd(!side);
-  if (SoldierBehaviour* soldier = towerSoldier.get()) soldier->Dead();
+  if (SoldierBehaviour* soldier = towerSoldier.get()) {
+    soldier->lastBlow = {"tower_fall", -1, !side};
+    soldier->Dead();
+  }
   if (towerPieces) towerPieces->SetActive(true);
   if (towerMesh) towerMesh->setEnabled(false);
   if (!towerPieces) return;

@@ -186,8 +186,16 @@ void SoldierBehaviour::Dead() {
   if (soldierIndex == 4 && soldier_Combat) soldier_Combat->FlamethrowerEffectSet(false);
   CloseScripts();
   if (AudioManager* audio = AudioManager::Current()) audio->PlayIfIdle("death");
-  if (engine::Trace::Enabled())
-    engine::Trace::Emit("death", {{"side", soldier_Side ? "player" : "enemy"}, {"kind", soldierIndex}});
+  if (engine::Trace::Enabled()) {
+    const char* side = soldier_Side ? "player" : "enemy";
+    const char* killerSide = lastBlow.side ? "player" : "enemy";
+    if (towerSoldier)
+      engine::Trace::Emit("death", {{"side", side}, {"kind", soldierIndex}, {"killer", lastBlow.by},
+                                    {"killer_kind", lastBlow.kind}, {"killer_side", killerSide}, {"guards", side}});
+    else
+      engine::Trace::Emit("death", {{"side", side}, {"kind", soldierIndex}, {"killer", lastBlow.by},
+                                    {"killer_kind", lastBlow.kind}, {"killer_side", killerSide}});
+  }
   scene().Destroy(gameObject(), 2.0f);
 }
 
@@ -222,7 +230,9 @@ void SoldierBehaviour::HitEffect() {
 
 
 void SoldierBehaviour::Attack(float AttackPower, float AttackValue) {
+  const Blow blow{"soldier", soldierIndex, soldier_Side};
   if (enemy_Behaviour && !enemy_Behaviour->isDead) {
+    enemy_Behaviour->lastBlow = blow;
     enemy_Behaviour->Defence(AttackPower, AttackValue);
   } else if (tower_Behaviour) {
     ShootTower();
@@ -231,6 +241,7 @@ void SoldierBehaviour::Attack(float AttackPower, float AttackValue) {
     SoldierBehaviour* enemy = enemy_Behaviour.get();
     if (!enemy || enemy->isDead) return;
     if (soldier_Movement) soldier_Movement->AttackDirection(0, true, enemy->transform().position());
+    enemy->lastBlow = blow;
     enemy->Defence(AttackPower, AttackValue);
   }
   if (soldier_Combat && soldier_Type) soldier_Combat->GunEffect(soldier_Type->ParticlePose);

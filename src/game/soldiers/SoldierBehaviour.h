@@ -38,6 +38,14 @@ class SoldierBehaviour : public engine::Behaviour {
   // Only CreateSoldier clears it, so whatever stands in the scene at load is a tower soldier.
   bool towerSoldier = true;
 
+  // What struck last, so the battle trace can say who killed a soldier.
+  struct Blow {
+    const char* by = "unknown";  // "soldier", "skill", "tower_fall" or "battle_end"
+    int kind = -1;               // the striking soldier's or skill's index
+    bool side = false;           // the striker's side
+  };
+  Blow lastBlow;
+
   void Start() override;
 
   void GetComponents();

@@ -18,6 +18,7 @@ struct WindowOptions {
   int width = 540;  // portrait, like the phones the layouts were made for
   int height = 960;
   bool fullscreen = false;
+  int x = -1, y = -1;  // the top left corner in screen points; -1 centres the window
   bool resizable = true;
   bool vsync = true;
   // Refuse SDL's offscreen and dummy drivers unless SDL_VIDEODRIVER asks for one: SDL
@@ -42,6 +43,14 @@ class SdlWindow {
   int drawableWidth() const;
   int drawableHeight() const;
   float pixelsPerPoint() const;
+  // Where the window is and how big, in screen points (the size of the window, not the screen,
+  // while fullscreen), and whether it fills the screen.
+  struct Placement {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool fullscreen = false;
+  };
+  Placement placement() const;
+  void SetTitle(const std::string& title);
   // What the GL driver calls itself ("llvmpipe ...").
   std::string rendererName() const;
 

@@ -68,7 +68,23 @@ engine::Vector2 WindowBackend::ToScreen(float x, float y) const {
   return {(x + 0.5f) * ppp, static_cast<float>(window_->drawableHeight()) - (y + 0.5f) * ppp};
 }
 
+void WindowBackend::DetachInput(std::function<void(engine::KeyCode)> onKey) {
+  detached_ = true;
+  onKey_ = std::move(onKey);
+}
+
+void WindowBackend::HandleDetached(const SDL_Event& e) {
+  if (devPanel_.open) imgui_->ProcessEvent(e);
+  if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) quit_ = true;
+  if (e.type == SDL_MOUSEMOTION) mousePoints_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+  if (e.type != SDL_KEYDOWN || e.key.repeat) return;
+  const engine::KeyCode key = KeyFromSdl(e.key.keysym.sym);
+  if (key == engine::KeyCode::F1) devPanel_.open = !devPanel_.open;
+  if (onKey_ && key != engine::KeyCode::None) onKey_(key);
+}
+
 void WindowBackend::Handle(const SDL_Event& e) {
+  if (detached_) return HandleDetached(e);
   bool panelHasPointer = devPanel_.open && imgui_->ProcessEvent(e) && imgui_->wantsMouse();
   switch (e.type) {
     case SDL_QUIT:
@@ -76,6 +92,7 @@ void WindowBackend::Handle(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine::InputEvents::FocusLost();
       break;
     case SDL_MOUSEMOTION:
       mousePoints_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
@@ -121,6 +138,7 @@ void WindowBackend::Handle(const SDL_Event& e) {
 void WindowBackend::PollInput() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) Handle(e);
+  if (detached_) return;
   script_.Poll();
   engine::Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
   SDL_ShowCursor(engine::Input::cursorVisible() ? SDL_ENABLE : SDL_DISABLE);

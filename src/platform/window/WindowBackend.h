@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,10 +66,15 @@ class WindowBackend : public engine::Backend {
   // What the last frame's 3D view drew.
   const SceneDrawStats& drawStats() const;
   DevPanel& devPanel() { return devPanel_; }
+  // For watching a replay: the window's own pointer and keys stop reaching the game and the
+  // screen size is left to the caller; quit, F1 and the developer panel still work, and
+  // each key pressed goes to `onKey`.
+  void DetachInput(std::function<void(engine::KeyCode)> onKey);
   bool hudFontLoaded() const;
 
  private:
   void Handle(const SDL_Event& e);
+  void HandleDetached(const SDL_Event& e);
   engine::Vector2 ToScreen(float xPoints, float yPoints) const;
 
   WindowBackendOptions options_;
@@ -84,6 +90,8 @@ class WindowBackend : public engine::Backend {
   engine::Vector2 mousePoints_{-1.0f, -1.0f};
   int touches_ = 0;
   bool quit_ = false;
+  bool detached_ = false;
+  std::function<void(engine::KeyCode)> onKey_;
   bool captureNext_ = false;
   std::vector<uint8_t> captured_;
   uint64_t frameStart_ = 0;

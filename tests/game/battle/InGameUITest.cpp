@@ -51,13 +51,20 @@ TEST_F(InGameUITest, ABattleThatIsNotTheRecordedOneSendsThePlayerThere) {
 TEST_F(InGameUITest, TheHudReferenceResolutionFollowsTheScreenShape) {
   struct Case {
     int w, h;
-    float x;
-  } cases[] = {{1080, 1920, 3000}, {1080, 2340, 2560}, {1536, 2048, 4100}, {1000, 1600, 3000}, {1000, 1950, 2560}};
+    float x, y;
+  } cases[] = {{1080, 1920, 3000, 1440}, {1080, 2340, 2560, 1440}, {1536, 2048, 4100, 1440}, {1000, 1600, 3000, 1440},
+               {1000, 1950, 2560, 1440}, {1920, 1080, 4100, 4400}, {1200, 700, 4100, 4400}, {1000, 1050, 4100, 4400}};
   InGameUI& ui = LoadBattle();
   for (const Case& c : cases) {
     engine::Screen::SetSize(c.w, c.h);
     ui.RescaleCanvas();
-    EXPECT_EQ(ui.canvasScaler->referenceResolution, engine::Vector2(c.x, 1440.0f)) << c.w << " x " << c.h;
+    EXPECT_EQ(ui.canvasScaler->referenceResolution, engine::Vector2(c.x, c.y)) << c.w << " x " << c.h;
+    // The width fits on every phone; a wide window shows the HUD's whole height.
+    const float scale = ui.canvasScaler->ScaleFactorFor(engine::Vector2(static_cast<float>(c.w), static_cast<float>(c.h)));
+    if (c.y < 4400.0f)
+      EXPECT_FLOAT_EQ(scale, static_cast<float>(c.w) / c.x) << c.w << " x " << c.h;
+    else
+      EXPECT_GE(static_cast<float>(c.h) / scale, 4399.0f) << c.w << " x " << c.h;
   }
 }
 

@@ -68,6 +68,18 @@ TEST_F(WindowBackendTest, KeysReachInputAndF1TogglesTheDeveloperPanel) {
   EXPECT_GT(changed, 180 * 180 / 2);
 }
 
+TEST_F(WindowBackendTest, AWindowThatLosesTheFocusTellsTheGameOnce) {
+  Step();
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&e);
+  Step();
+  EXPECT_TRUE(Input::focusLost());
+  Step();
+  EXPECT_FALSE(Input::focusLost());
+}
+
 TEST_F(WindowBackendTest, ClosingTheWindowAsksTheLoopToQuit) {
   Step();
   EXPECT_FALSE(app_->quitting());
