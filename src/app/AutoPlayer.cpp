@@ -39,8 +39,8 @@ using engine::Vector3;
 namespace {
 
 constexpr int kKinds = 5;
-// The mix of kinds the bot aims for, by soldier index: mostly riflemen, backed by the others.
-constexpr std::array<float, kKinds> kMix = {8.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+// The mix of kinds the bot aims for, by soldier index: riflemen first, backed by the others.
+constexpr std::array<float, kKinds> kMix = {4.0f, 1.5f, 0.5f, 1.2f, 1.2f};
 
 struct Soldiers {
   int player = 0, enemy = 0;
@@ -90,6 +90,7 @@ void AutoPlayer::Reset(engine::Scene& scene) {
   view_.spawner = scene.FindObjectOfType<game::SpawnManager>();
   busyUntil_ = nextHold_ = 0;
   nextDecision_ = 0.0f;
+  lastStrike_ = 0.0f;
   startTapped_ = false;
   hold_.reset();
   pansWithoutHold_ = 0;
@@ -143,13 +144,23 @@ bool AutoPlayer::Play(engine::InputScript& input) {
   nextDecision_ = ui.currentTime + settings_.decisionPeriod;
   const int money = game::SaveLoadManager::GetMoney();
   const Soldiers field = Field(view_.spawner);
-  if (StrikeWorthIt()) {
-    // The strongest strike it has; saved up for unless the line would be left empty.
-    const int skill = WantedStrike();
-    if (skill >= 0 && Buy(input, ui.skill_CardsUIToggle, skill, false)) return true;
-    if (skill >= 0 && field.player >= 3) return false;
+  // Strikes get a fund of their own once the line is manned: soldiers are bought from what is
+  // above it, and a strike waits for a crowd, or fires anyway after a long wait.
+  const int skill = WantedStrike();
+  const float sinceStrike = ui.currentTime - lastStrike_;
+  const int strikePrice = skill >= 0 ? ui.incrementalPricesSkill[static_cast<size_t>(skill)] : 0;
+  const bool fund = skill >= 0 && field.player >= std::max(5, field.enemy) && sinceStrike >= 12.0f;
+  if (skill >= 0 && (StrikeWorthIt() || (fund && sinceStrike >= 30.0f && !field.enemyAt.empty()))) {
+    if (Buy(input, ui.skill_CardsUIToggle, skill, false)) {
+      if (ui.skill_CardsUIToggle && ui.skill_CardsUIToggle->isOn()) {
+        ++strikes_[static_cast<size_t>(skill)];
+        lastStrike_ = ui.currentTime;
+      }
+      return true;
+    }
+    if (field.player >= std::max(3, field.enemy / 2)) return false;
   }
-  const int kind = WantedSoldier(money);
+  const int kind = WantedSoldier(money - (fund ? strikePrice : 0));
   return kind >= 0 && Buy(input, ui.soldier_CardsUIToggle, kind, true);
 }
 
@@ -194,7 +205,7 @@ bool AutoPlayer::PickCard(engine::InputScript& input) {
     if (i >= 0 && i < kKinds && i < static_cast<int>(ui.incrementalPricesSoldier.size()))
       value = ui.incrementalPricesSoldier[static_cast<size_t>(i)];
     else if (i >= 5 && i < 10 && i - 5 < static_cast<int>(ui.incrementalPricesSkill.size()))
-      value = ui.incrementalPricesSkill[static_cast<size_t>(i - 5)] * (StrikeWorthIt() ? 1 : 0);
+      value = ui.incrementalPricesSkill[static_cast<size_t>(i - 5)];
     else if (i == game::CardSpawner::kMoneyCard)
       value = card->Spawner->giftMoney;
     if (value > bestValue) {
@@ -203,6 +214,8 @@ bool AutoPlayer::PickCard(engine::InputScript& input) {
     }
   }
   if (best && PressHud(input, &best->controllerButton->gameObject())) {
+    const int i = best->cardIndex;
+    ++picks_[i < kKinds ? 0 : i < 10 ? 1 : 2];
     busyUntil_ += 70;  // the pick is granted a second later, when the panel closes
     return true;
   }
@@ -348,16 +361,47 @@ std::optional<AutoPlayer::Target> AutoPlayer::Desired() const {
   return std::nullopt;
 }
 
+int AutoPlayer::CrowdedEnemyTrench() const {
+  int most = 0;
+  if (view_.trenches)
+    for (game::TrenchesControl* t : view_.trenches->GetTrenches())
+      if (t && !t->trenchesOwnerPlayer) most = std::max(most, InTrench(*t)[1]);
+  return most;
+}
+
 int AutoPlayer::WantedSoldier(int money) const {
   game::InGameUI& ui = *view_.ui;
   const Soldiers field = Field(view_.spawner);
+  // The mix it aims for, bent by what the field shows: short guns for crowded trenches, long
+  // rifles for a spread-out enemy line or the guarded tower, a commander once there is a group
+  // for him to lead.
+  std::array<float, kKinds> mix = kMix;
+  if (CrowdedEnemyTrench() >= 4) {
+    mix[1] *= 2.0f;
+    mix[4] *= 2.5f;
+  }
+  float nearZ = 1e9f, farZ = -1e9f;
+  for (const Vector3& p : field.enemyAt) {
+    nearZ = std::min(nearZ, p.z);
+    farZ = std::max(farZ, p.z);
+  }
+  const std::optional<Target> cur = Current();
+  if ((!field.enemyAt.empty() && farZ - nearZ > 15.0f) || (cur && cur->tower)) mix[3] *= 2.0f;
+  const int commanders = field.playerKinds[2];
+  mix[2] = field.player - commanders >= 6 * (commanders + 1) ? 100.0f : commanders > 0 ? 0.2f : 0.5f;
+  // A kind only just unlocked fights a level or two below the rest: fewer of those.
+  int top = 1;
+  for (int k = 0; k < kKinds; ++k) top = std::max(top, game::SaveLoadManager::GetCardUpgradedLevel(true, k));
+  for (int k = 0; k < kKinds; ++k)
+    mix[static_cast<size_t>(k)] *= static_cast<float>(game::SaveLoadManager::GetCardUpgradedLevel(true, k)) / top;
   int wanted = -1, cheapest = -1;
   float bestShare = 1e9f;
   for (int k = 0; k < kKinds && k < static_cast<int>(ui.soldierButtons.size()); ++k) {
     const auto& rec = ui.soldierButtons[static_cast<size_t>(k)];
     if (!rec.button || (rec.LockedCover && rec.LockedCover->activeSelf())) continue;
+    if (settings_.onlyKind >= 0 && k != settings_.onlyKind) continue;
     const float share =
-        (static_cast<float>(field.playerKinds[static_cast<size_t>(k)]) + 1.0f) / kMix[static_cast<size_t>(k)];
+        (static_cast<float>(field.playerKinds[static_cast<size_t>(k)]) + 1.0f) / mix[static_cast<size_t>(k)];
     if (share < bestShare) {
       bestShare = share;
       wanted = k;
@@ -375,13 +419,23 @@ int AutoPlayer::WantedSoldier(int money) const {
 }
 
 int AutoPlayer::WantedStrike() const {
-  // Strikes that kill outright first, then poison, stun and the shield breaker.
+  // Every unlocked strike in turn: the one fired least so far, the cheaper on a tie; one it
+  // cannot pay yet is worth waiting for.
   const auto& buttons = view_.ui->skillButtons;
-  for (int k = 0; k < static_cast<int>(buttons.size()); ++k) {
+  const auto& prices = view_.ui->incrementalPricesSkill;
+  int wanted = -1;
+  for (int k = 0; k < static_cast<int>(buttons.size()) && k < static_cast<int>(prices.size()); ++k) {
     const auto& rec = buttons[static_cast<size_t>(k)];
-    if (rec.button && !(rec.LockedCover && rec.LockedCover->activeSelf())) return k;
+    if (!rec.button || (rec.LockedCover && rec.LockedCover->activeSelf())) continue;
+    const size_t i = static_cast<size_t>(k);
+    if (wanted < 0) {
+      wanted = k;
+      continue;
+    }
+    const size_t w = static_cast<size_t>(wanted);
+    if (strikes_[i] < strikes_[w] || (strikes_[i] == strikes_[w] && prices[i] < prices[w])) wanted = k;
   }
-  return -1;
+  return wanted;
 }
 
 bool AutoPlayer::StrikeWorthIt() const {

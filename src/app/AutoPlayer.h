@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -39,6 +40,7 @@ class AutoPlayer : public SimPlayer {
     int maxHoldFrames = 70;       // released by then: a still press becomes a pan at 72 frames
     int holdRetryFrames = 30;     // wait after a hold that set nothing
     float decisionPeriod = 0.2f;  // battle seconds between purchases
+    int onlyKind = -1;            // 0..4: an army of that soldier kind only
   };
 
   AutoPlayer() = default;
@@ -51,6 +53,9 @@ class AutoPlayer : public SimPlayer {
   int holdsCompleted() const { return holdsCompleted_; }
   int taps() const { return taps_; }
   int drags() const { return drags_; }
+  std::array<int, 3> picks() const override { return picks_; }
+  // Strikes fired, by skill index.
+  const std::array<int, 5>& strikes() const { return strikes_; }
 
  private:
   // What the bot wants its trenches to head for: trench `index`, or the enemy tower.
@@ -90,6 +95,7 @@ class AutoPlayer : public SimPlayer {
   std::optional<Target> Current() const;
   int WantedSoldier(int money) const;
   int WantedStrike() const;
+  int CrowdedEnemyTrench() const;
   bool StrikeWorthIt() const;
   bool TargetReached(const Target& target) const;
   engine::GameObject* TargetObject(const Target& target) const;
@@ -105,12 +111,15 @@ class AutoPlayer : public SimPlayer {
   int64_t busyUntil_ = 0;  // the pointer is taken until this frame
   int64_t nextHold_ = 0;   // no new hold before this frame
   float nextDecision_ = 0.0f;
+  float lastStrike_ = 0.0f;
   bool startTapped_ = false;
   std::optional<Hold> hold_;
   engine::Vector3 lastCamera_{0.0f};
   engine::Vector3 prevCamera_{1e9f};
   int pansWithoutHold_ = 0;
   int holdsStarted_ = 0, holdsCompleted_ = 0, taps_ = 0, drags_ = 0;
+  std::array<int, 3> picks_{};
+  std::array<int, 5> strikes_{};
 };
 
 }  // namespace app

@@ -42,7 +42,7 @@ std::string PlayInWorker(const SimOptions& options, int battle) {
   }
   const BattleOutcome o = RunHeadlessBattle(options, battle);
   engine::Trace::Close();
-  return EncodeOutcome(o);
+  return EncodeOutcome(o, options.json);
 }
 
 // Moves a worker's trace into the batch's, in battle order.
@@ -92,27 +92,31 @@ std::string SimSummary::Line() const {
   return line;
 }
 
-std::string EncodeOutcome(const BattleOutcome& o) {
-  return fmt::format("{} {} {} {:a} {} {}", o.result, o.stage, o.scene, o.clock, o.spawnedPlayer, o.spawnedEnemy);
+std::string EncodeOutcome(const BattleOutcome& o, bool json) {
+  return fmt::format("{} {:a}\n{}", o.result, o.clock, FormatOutcome(o, json));
 }
 
-bool DecodeOutcome(const std::string& text, BattleOutcome& o) {
-  std::istringstream in(text);
+bool DecodeOutcome(const std::string& text, BattleOutcome& o, std::string& line) {
+  const size_t newline = text.find('\n');
+  if (newline == std::string::npos) return false;
+  std::istringstream in(text.substr(0, newline));
   std::string clock;
-  if (!(in >> o.result >> o.stage >> o.scene >> clock >> o.spawnedPlayer >> o.spawnedEnemy)) return false;
+  if (!(in >> o.result >> clock)) return false;
   char* end = nullptr;
   o.clock = std::strtof(clock.c_str(), &end);
+  line = text.substr(newline + 1);
   return end && *end == '\0';
 }
 
-int PlaySimBatch(const SimOptions& options, platform::MixRecorder* recorder) {
+int PlaySimBatch(const SimOptions& options, platform::MixRecorder* recorder,
+                 const std::function<void(int)>& beforeBattle) {
   const int jobs = options.jobs > 0 ? options.jobs : BatchRunner::DefaultJobs();
   const bool progress = options.battles > 1 && ::isatty(STDERR_FILENO);
   const Clock::time_point start = Clock::now();
   SimSummary summary;
-  auto print = [&](const BattleOutcome& o) {
+  auto print = [&](const BattleOutcome& o, const std::string& line) {
     summary.Add(o);
-    std::printf("%s\n", FormatOutcome(o, options.json).c_str());
+    std::printf("%s\n", line.c_str());
     std::fflush(stdout);
   };
 
@@ -121,6 +125,7 @@ int PlaySimBatch(const SimOptions& options, platform::MixRecorder* recorder) {
     for (int i = 0; i < options.battles; ++i) {
       BattleOutcome o;
       try {
+        if (beforeBattle) beforeBattle(i);
         o = RunHeadlessBattle(options, i, recorder);
       } catch (const std::exception& e) {
         // Content changed under us, or a store write failed: one message, never an abort.
@@ -128,26 +133,40 @@ int PlaySimBatch(const SimOptions& options, platform::MixRecorder* recorder) {
         std::fprintf(stderr, "bulwark: %s\n", e.what());
         return 1;
       }
-      print(o);
+      print(o, FormatOutcome(o, options.json));
       if (progress) ShowProgress(i + 1, options.battles, start);
     }
   } else {
+    // The last battle plays here after the workers', so the store is left as a batch in one
+    // process leaves it.
     BatchRunner runner(jobs);
     runner.Run(
-        options.battles, [&](int i) { return PlayInWorker(options, i); },
+        options.battles - 1, [&](int i) { return PlayInWorker(options, i); },
         [&](int i, const BatchRunner::Output& out) {
           BattleOutcome o;
+          std::string line;
           TakeTracePart(options, i);
-          if (!out.ok || !DecodeOutcome(out.text, o)) {
+          if (!out.ok || !DecodeOutcome(out.text, o, line)) {
             std::fprintf(stderr, "bulwark: battle %d could not be played: %s\n", i + 1, out.text.c_str());
             status = 1;
             return;
           }
-          print(o);
+          print(o, line);
         },
-        [&](int done, int total) {
-          if (progress) ShowProgress(done, total, start);
+        [&](int done, int) {
+          if (progress) ShowProgress(done, options.battles, start);
         });
+    const int last = options.battles - 1;
+    try {
+      if (beforeBattle) beforeBattle(last);
+      const BattleOutcome o = RunHeadlessBattle(options, last, recorder);
+      print(o, FormatOutcome(o, options.json));
+      if (progress) ShowProgress(options.battles, options.battles, start);
+    } catch (const std::exception& e) {
+      engine::SceneManager::Unload();
+      std::fprintf(stderr, "bulwark: %s\n", e.what());
+      return 1;
+    }
   }
   summary.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
   std::fprintf(stderr, "%s\n", summary.Line().c_str());

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,14 @@ struct SimSummary {
 // at the end. With more than one job and more than one battle the battles run in worker
 // processes, each from the store as it stands now, in a copy of its own; the data directory
 // is left as it was. A mix recorder hears every battle in turn, so it keeps them in this
-// process. Returns 0, or 1 when a battle could not be played.
-int PlaySimBatch(const SimOptions& options, platform::MixRecorder* recorder = nullptr);
+// process. `beforeBattle(i)` runs before each battle played in this process (to put the
+// store back). Returns 0, or 1 when a battle could not be played.
+int PlaySimBatch(const SimOptions& options, platform::MixRecorder* recorder = nullptr,
+                 const std::function<void(int)>& beforeBattle = {});
 
-// One outcome as exact text and back (the clock keeps every bit), for a worker's reply.
-std::string EncodeOutcome(const BattleOutcome& o);
-bool DecodeOutcome(const std::string& text, BattleOutcome& o);
+// A worker's reply: what the summary needs, exactly (the clock keeps every bit), and the
+// battle's printed line.
+std::string EncodeOutcome(const BattleOutcome& o, bool json);
+bool DecodeOutcome(const std::string& text, BattleOutcome& o, std::string& line);
 
 }  // namespace app

@@ -1,14 +1,17 @@
 #include "app/SimCommand.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "app/ArgumentChecks.h"
+#include "app/Campaign.h"
 #include "app/ReplayRecorder.h"
 #include "app/SimBatch.h"
 #include "app/SimPlayer.h"
@@ -26,6 +29,7 @@
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "game/battle/InGameUI.h"
 #include "game/battlefield/SpawnManager.h"
 #include "game/menu/LevelMap.h"
@@ -51,6 +55,16 @@ void SimCommand::Attach(CLI::App& cli) {
   sim_->add_flag("--tutorial", options_.tutorial, "Keep the tutorials of a fresh data directory");
   sim_->add_option("--player", options_.player, "Who plays the player's side: auto, buyer, novice or none")
       ->check(CLI::IsMember({"auto", "buyer", "novice", "none"}));
+  sim_->add_flag("--campaign", options_.campaign,
+                 "Play on from the stage through the menu, battle after battle, as a player would");
+  sim_->add_option("--stages", options_.stages, "A campaign ends after this many stages won")
+      ->check(CLI::PositiveNumber);
+  sim_->add_option("--field", options_.field, "Fight on this field (1 to 8) whatever the stage")
+      ->check(CLI::Range(1, 8));
+  sim_->add_option("--card-level", options_.cardLevel, "Unlock every army card at this level first")
+      ->check(CLI::Range(1, 100));
+  sim_->add_option("--only-kind", options_.onlyKind, "The autoplayer buys soldiers of this kind only (0 to 4)")
+      ->check(CLI::Range(0, 4));
   sim_->add_option("--record", options_.record, "Record the battle as a replay file (one battle only)");
   sim_->add_option("--audio-out", options_.audioOut, "Write the battles' sound as a 16-bit stereo WAV file");
   sim_->add_option("--jobs", options_.jobs,
@@ -84,6 +98,43 @@ void PrepareStoreForStage(const content::ArmyCards& cards, int stage, bool keepT
   SaveLoadManager::SetLastPlayedLevel(game::LevelMap::SceneOfStage(stage));
 }
 
+namespace {
+
+// The designer's overrides of a prepared store: the army at one level, the battle on another
+// field (the opponent still follows the stage reached).
+void ApplyOverrides(const SimOptions& options) {
+  if (options.cardLevel > 0)
+    for (bool soldier : {true, false})
+      for (int kind = 0; kind < 5; ++kind) SaveLoadManager::SetCardUpgradedLevel(soldier, kind, options.cardLevel);
+  if (options.field > 0) SaveLoadManager::SetLastPlayedLevel(content::kFirstBattleScene + options.field - 1);
+}
+
+// Every stored preference, to put back before each of several independent battles.
+using StoreSnapshot = std::vector<std::pair<std::string, engine::PrefValue>>;
+
+void Restore(const StoreSnapshot& snapshot) {
+  engine::PreferenceStore& store = engine::PlayerPrefs::Store();
+  // Keys the battle added go; the others take their old values back one by one, so a kill
+  // half-way never leaves the store emptier than either state.
+  for (const auto& entry : store.Entries()) {
+    const std::string& key = entry.first;
+    const bool kept = std::any_of(snapshot.begin(), snapshot.end(), [&key](const auto& e) { return e.first == key; });
+    if (!kept) store.Delete(key);
+  }
+  for (const auto& [key, value] : snapshot) store.Set(key, value);
+}
+
+}  // namespace
+
+void ReadCardLevels(BattleOutcome& o) {
+  o.soldierLevels.clear();
+  o.skillLevels.clear();
+  for (int kind = 0; kind < 5; ++kind) {
+    o.soldierLevels.push_back(SaveLoadManager::GetCardUpgradedLevel(true, kind));
+    o.skillLevels.push_back(SaveLoadManager::GetCardUpgradedLevel(false, kind));
+  }
+}
+
 void PrepareStoreForStage(int stage, bool keepTutorials) {
   PrepareStoreForStage(content::LoadArmyCards(content::DefaultContentDir() + "/army_cards.json"), stage, keepTutorials);
 }
@@ -114,16 +165,19 @@ void PlayOn(engine::Application& application, platform::MixRecorder& recorder, d
 
 BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber, platform::MixRecorder* recorder) {
   PrepareStoreForStage(options.stage, options.tutorial);
+  ApplyOverrides(options);
   BattleOutcome out;
   out.stage = options.stage;
-  out.scene = game::LevelMap::SceneOfStage(options.stage);
+  out.scene = SaveLoadManager::GetLastPlayedLevel();
+  out.opponent = SaveLoadManager::GetFakeLevel();
+  ReadCardLevels(out);
 
   engine::Time::Reset();
   engine::Input::Reset();
   engine::Random::InitState(options.seed + static_cast<uint64_t>(battleNumber));
   platform::HeadlessBackend backend;
   engine::Application application(backend);
-  std::unique_ptr<SimPlayer> player = MakeSimPlayer(options.player);
+  std::unique_ptr<SimPlayer> player = MakeSimPlayer(options.player, options.onlyKind);
   engine::Scene* scene = &engine::SceneManager::LoadImmediately(out.scene);
 
   // Frames of 1/60 s at time scale 1: the limit in frames, with room for the result screen.
@@ -154,6 +208,7 @@ BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber, pla
       out.spawnedPlayer = static_cast<int>(spawner->poseData(true).size());
       out.spawnedEnemy = static_cast<int>(spawner->poseData(false).size());
     }
+  if (player) out.picks = player->picks();
   engine::SceneManager::Unload();
   return out;
 }
@@ -162,16 +217,24 @@ std::string FormatOutcome(const BattleOutcome& o, bool json) {
   if (json) {
     nlohmann::ordered_json j = {{"stage", o.stage},
                                 {"scene", o.scene},
+                                {"opponent", o.opponent},
                                 {"result", o.result},
                                 {"clock", std::round(o.clock * 100.0f) / 100.0f},
-                                {"spawned", {{"player", o.spawnedPlayer}, {"enemy", o.spawnedEnemy}}}};
+                                {"spawned", {{"player", o.spawnedPlayer}, {"enemy", o.spawnedEnemy}}},
+                                {"picks", {{"soldier", o.picks[0]}, {"skill", o.picks[1]}, {"money", o.picks[2]}}},
+                                {"levels", {{"soldier", o.soldierLevels}, {"skill", o.skillLevels}}}};
     return j.dump();
   }
-  return fmt::format("stage {} scene {} {} at {:.2f}s spawned player {} enemy {}", o.stage, o.scene, o.result, o.clock,
-                     o.spawnedPlayer, o.spawnedEnemy);
+  return fmt::format("stage {} scene {} {} at {:.2f}s spawned player {} enemy {} levels soldier {} skill {}", o.stage,
+                     o.scene, o.result, o.clock, o.spawnedPlayer, o.spawnedEnemy, fmt::join(o.soldierLevels, ","),
+                     fmt::join(o.skillLevels, ","));
 }
 
 int SimCommand::Run(const std::string& dataDirOption) const {
+  if (options_.campaign && (!options_.audioOut.empty() || !options_.record.empty())) {
+    std::fputs("bulwark: sim --audio-out and --record take separate battles, not a --campaign\n", stderr);
+    return 2;
+  }
   if (!options_.trace.empty())
     if (std::string why = CannotWrite(options_.trace); !why.empty()) {
       std::fprintf(stderr, "bulwark: cannot write the trace: %s\n", why.c_str());
@@ -220,7 +283,30 @@ int SimCommand::Run(const std::string& dataDirOption) const {
       return 1;
     }
   }
-  const int status = PlaySimBatch(options_, recorder.get());
+  int status = 0;
+  auto print = [](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  };
+  try {
+    if (options_.campaign) {
+      Campaign campaign(options_);
+      print(Campaign::FormatSummary(campaign.Run(print), options_.json));
+    } else {
+      // Every battle starts from the store as the first one found it, so their results average.
+      PrepareStoreForStage(options_.stage, options_.tutorial);
+      const StoreSnapshot before = engine::PlayerPrefs::Store().Entries();
+      status = PlaySimBatch(options_, recorder.get(), [&before](int i) {
+        if (i > 0) Restore(before);
+      });
+    }
+  } catch (const std::exception& e) {
+    // Content changed under us, or a store write failed: one message, never an abort.
+    engine::SceneManager::Unload();
+    engine::Trace::Close();
+    std::fprintf(stderr, "bulwark: %s\n", e.what());
+    return 1;
+  }
   engine::Trace::Close();
   if (recorder && !recorder->ok()) {
     std::fprintf(stderr, "bulwark: %s\n", recorder->error().c_str());

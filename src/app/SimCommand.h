@@ -1,6 +1,8 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -25,6 +27,14 @@ struct SimOptions {
   bool json = false;
   bool tutorial = false;
   std::string player = "auto";
+  bool campaign = false;
+  int stages = 40;  // a campaign ends after this many stages won
+  // Designer's tools for measuring the content: the field to fight on whatever the stage
+  // (1..8, 0 = the stage's own), every card of the army at this level (0 = as stored), and an
+  // army of one soldier kind only (-1 = every unlocked kind).
+  int field = 0;
+  int cardLevel = 0;
+  int onlyKind = -1;
   std::string record;  // a replay file for the battle, empty for none
   std::string audioOut;  // a WAV file for the mix of every battle played, one after the other
   int jobs = 0;          // worker processes for a batch; 0: one per core
@@ -34,9 +44,12 @@ struct SimOptions {
 struct BattleOutcome {
   int stage = 0;
   int scene = 0;
+  int opponent = 0;  // the stage number the opponent's strength follows (the stage reached)
   std::string result;  // "victory", "defeat" or "timeout"
   float clock = 0.0f;  // the battle clock at the end
   int spawnedPlayer = 0, spawnedEnemy = 0;
+  std::array<int, 3> picks{};  // level-up cards the player took: soldier, skill, money
+  std::vector<int> soldierLevels, skillLevels;  // the card levels the player fought with
 };
 
 // `bulwark sim`: plays battles without a window and prints one line per battle.
@@ -68,5 +81,8 @@ void PrepareStoreForStage(const content::ArmyCards& cards, int stage, bool keepT
 void PrepareStoreForStage(int stage, bool keepTutorials);
 
 std::string FormatOutcome(const BattleOutcome& o, bool json);
+
+// The stored levels of the five soldier cards and the five skill cards.
+void ReadCardLevels(BattleOutcome& o);
 
 }  // namespace app

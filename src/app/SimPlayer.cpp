@@ -78,10 +78,14 @@ class BuyerPlayer : public IdlePlayer {
 
 }  // namespace
 
-std::unique_ptr<SimPlayer> MakeSimPlayer(const std::string& name) {
+std::unique_ptr<SimPlayer> MakeSimPlayer(const std::string& name, int onlyKind) {
   if (name == "none") return std::make_unique<IdlePlayer>();
   if (name == "buyer") return std::make_unique<BuyerPlayer>();
-  if (name == "auto") return std::make_unique<AutoPlayer>();
+  if (name == "auto") {
+    AutoPlayer::Settings settings;
+    settings.onlyKind = onlyKind;
+    return std::make_unique<AutoPlayer>(settings);
+  }
   if (name == "novice") return std::make_unique<NovicePlayer>();
   return nullptr;
 }

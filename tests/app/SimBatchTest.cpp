@@ -62,11 +62,18 @@ TEST(SimBatchTest, AnOutcomeCrossesBetweenProcessesBitForBit) {
   o.clock = 57.405f;  // a value that two-decimal text would round either way
   o.spawnedPlayer = 12;
   o.spawnedEnemy = 9;
+  o.soldierLevels = {2, 1};
+  for (bool json : {false, true}) {
+    app::BattleOutcome back;
+    std::string line;
+    ASSERT_TRUE(app::DecodeOutcome(app::EncodeOutcome(o, json), back, line));
+    EXPECT_EQ(back.clock, o.clock);
+    EXPECT_EQ(back.result, o.result);
+    EXPECT_EQ(line, app::FormatOutcome(o, json));
+  }
   app::BattleOutcome back;
-  ASSERT_TRUE(app::DecodeOutcome(app::EncodeOutcome(o), back));
-  EXPECT_EQ(back.clock, o.clock);
-  EXPECT_EQ(app::FormatOutcome(back, false), app::FormatOutcome(o, false));
-  EXPECT_FALSE(app::DecodeOutcome("victory 1 2", back));
+  std::string line;
+  EXPECT_FALSE(app::DecodeOutcome("victory 0x1p+2", back, line));
 }
 
 TEST(SimBatchTest, TheSummaryCountsEachResultAndTheSpeed) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -110,6 +112,65 @@ TEST_F(SimCommandTest, TheBuyerSpendsItsMoneyThroughThePurchaseButtons) {
   EXPECT_EQ(line["spawned"]["player"].get<int>(), spawnedByPurchase);
 }
 
+TEST_F(SimCommandTest, SeveralBattlesOfOneStageEachStartFromTheSameStore) {
+  Result r = Sim({"--stage", "1", "--battles", "3", "--json", "--max-seconds", "150"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<nlohmann::json> lines;
+  std::istringstream in(r.out);
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(lines.size(), 3u);
+  for (const auto& line : lines) {
+    EXPECT_EQ(line["stage"], 1);
+    EXPECT_EQ(line["scene"], 2);
+    EXPECT_EQ(line["opponent"], 1) << "a won battle must not raise the next one's opponent";
+    EXPECT_EQ(line["result"], "victory");
+    EXPECT_EQ(line["levels"]["soldier"][0], 1);
+  }
+  // What is left is the prepared store plus the last battle's win: one stage on, one chest.
+  EXPECT_EQ(Stored("fakeLevel"), 2);
+  int cards = 0;
+  for (const char* key : {"SoldierCard", "SkillCard"})
+    for (int i = 0; i < 5; ++i) cards += std::max(0, Stored((std::string(key) + std::to_string(i)).c_str()));
+  EXPECT_GE(cards, 2 + 3);
+  EXPECT_LE(cards, 2 + 9);
+}
+
+TEST_F(SimCommandTest, ACampaignPlaysThroughTheArmyScreenAndRaisesTheCards) {
+  const std::string trace = (dir_.path() / "t.jsonl").string();
+  Result r = Sim({"--campaign", "--stages", "3", "--json", "--trace", trace});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<nlohmann::json> lines;
+  std::istringstream in(r.out);
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(lines.size(), 4u) << r.out;  // three won battles and the summary
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(lines[static_cast<size_t>(i)]["stage"], i + 1);
+    EXPECT_EQ(lines[static_cast<size_t>(i)]["result"], "victory");
+  }
+  EXPECT_EQ(lines[3]["summary"]["reached"], 4);
+  EXPECT_EQ(lines[3]["summary"]["wins"], 3);
+
+  // Between the battles the menu's scene came, and its upgrade buttons raised cards.
+  std::vector<int> scenes;
+  int raised = 0;
+  for (const auto& e : Trace()) {
+    if (e["ev"] == "scene_load") scenes.push_back(e["index"]);
+    if (e["ev"] == "card_level") ++raised;
+  }
+  EXPECT_EQ(scenes, (std::vector<int>{2, 1, 3, 1, 4}));
+  EXPECT_GE(raised, 1);
+
+  // The store, read as a tester reads it, holds more card levels than the two a new army has.
+  Result prefs = RunBulwark({"--data-dir", dir_.path().string(), "prefs", "list"});
+  ASSERT_EQ(prefs.status, 0) << prefs.err;
+  int levels = 0;
+  std::istringstream rows(prefs.out);
+  for (std::string key, type, value; rows >> key >> type >> value;)
+    if (key.find("CardLevel") != std::string::npos) levels += std::stoi(value);
+  EXPECT_GT(levels, 2) << prefs.out;
+  EXPECT_EQ(levels, 2 + raised);
+}
+
 TEST_F(SimCommandTest, ANewcomerWhoDoesWhatTheTutorialShowsWinsTheFirstBattleAndFinishesTheLesson) {
   const std::string trace = (dir_.path() / "t.jsonl").string();
   // A seed whose battle is one of the shorter ones, to keep the suite quick.
@@ -152,8 +213,10 @@ TEST_F(SimCommandTest, TheDataDirectoryMayComeBeforeOrAfterTheCommand) {
 }
 
 TEST_F(SimCommandTest, BadArgumentsExitWithTwo) {
-  for (std::vector<std::string> args : {std::vector<std::string>{"--stage", "0"}, {"--battles", "x"}, {"--player", "robot"},
-                                        {"--max-seconds", "-1"}, {"--frobnicate"}}) {
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{"--stage", "0"}, {"--battles", "x"}, {"--player", "robot"}, {"--max-seconds", "-1"},
+        {"--frobnicate"}, {"--stages", "0"}, {"--field", "9"}, {"--only-kind", "5"}, {"--card-level", "0"},
+        {"--campaign", "--audio-out", "mix.wav"}}) {
     Result r = Sim(args);
     EXPECT_EQ(r.status, 2) << args[0];
   }

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -204,6 +205,7 @@ void CardManager::CardClick(int CardIndex) {
   Card& c = CardOf(type, i);
   c.UpgradedLevel += 1;
   SaveLoadManager::SetCardUpgradedLevel(type, i, c.UpgradedLevel);
+  engine::Trace::Emit("card_level", {{"card", type ? "soldier" : "skill"}, {"kind", i}, {"level", c.UpgradedLevel}});
   c.Opened = true;
   if (c.ReadyForOpen && tutorial_Menu) tutorial_Menu->TutorialComplete();
   c.ReadyForOpen = false;

@@ -294,13 +294,14 @@ TEST_F(BombSkillTest, ASkillHitsOnlyTheOtherSidesSoldiers) {
 TEST_F(BombSkillTest, ASoldierInTwoExplosionsIsHitByEach) {
   for (int blasts : {1, 2}) {
     SCOPED_TRACE(blasts);
-    auto& soldier = Body("Soldier", kEnemyLayer, Vector3(0.0f, 0.9f, 20.0f));
+    // Health enough to live through both hits, whatever the content's poison takes.
+    auto& soldier = Body("Soldier", kEnemyLayer, Vector3(0.0f, 0.9f, 20.0f), 1000.0f);
     BombBehaviour& skill = Fire(2, true);  // poison: each hit takes bombDamage
     skill.spawnCount = 5;
     Step();
     for (int i = 0; i < blasts; ++i) skill.BombExplosion(Vector3(0.4f * i, 0.0f, 20.0f));
     Step(3);
-    EXPECT_FLOAT_EQ(Health(soldier), 100.0f - blasts * skill.bombDamage);
+    EXPECT_FLOAT_EQ(Health(soldier), 1000.0f - blasts * skill.bombDamage);
     scene().Destroy(soldier.gameObject());
     scene().Destroy(skill.gameObject());
     for (BombControl* b : scene().FindObjectsOfType<BombControl>()) scene().Destroy(b->gameObject());

@@ -166,7 +166,7 @@ TEST_F(SoldierBehaviourTest, KillingShotLeavesSparksAndBloodNearTheBodyAndShakes
   SoldierBehaviour& s = Spawn(0, false, {2, 0, 30});
   s.Defence(0.0f, 1.0f);
   EXPECT_EQ(shake.startingIntensity, 0.0f) << "a wound does not shake";
-  s.Defence(0.0f, 100.0f);
+  s.Defence(0.0f, 10000.0f);  // more than any kind's health
   EXPECT_FLOAT_EQ(shake.startingIntensity, 1.2f);
   EXPECT_FLOAT_EQ(shake.shakeTimerTotal, 0.2f);
   for (const char* name : {"DeathSparks", "Blood"}) {

@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+"""Measures the game's balance with many headless battles run side by side.
+
+  tools/balance.py [--bulwark PATH] [--jobs N] [--seeds N] [--out FILE] [parts...]
+
+Parts (all by default):
+  campaign  three seeded campaigns of 40 stages: win rate by 4-stage band, stages reached,
+            level-up picks
+  fields    the eight fields at one fixed opponent strength and army level
+  kinds     armies of one soldier kind against the full mix, by stage band
+  kindfields  the same by field at the fixed strength (not in the default set)
+
+Every battle runs in a data directory of its own, so the runs never share a store.
+"""
+import argparse
+import collections
+import concurrent.futures
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DEFAULT_BULWARK = os.path.join(HERE, "..", "build", "release", "src", "app", "bulwark")
+KIND_NAMES = ["rifleman", "shotgunner", "commander", "marksman", "flamethrower"]
+
+
+def sim(bulwark, args):
+    """Runs one `bulwark sim` in a fresh data directory; returns its JSON lines."""
+    with tempfile.TemporaryDirectory(prefix="balance-") as d:
+        env = dict(os.environ, BULWARK_LOG="warn")
+        run = subprocess.run([bulwark, "--data-dir", d, "sim", "--json"] + args, capture_output=True, text=True,
+                             env=env)
+        if run.returncode != 0:
+            raise RuntimeError("bulwark sim %s failed: %s" % (" ".join(args), run.stderr.strip()))
+        return [json.loads(line) for line in run.stdout.splitlines() if line.startswith("{")]
+
+
+def band_of(stage):
+    first = (stage - 1) // 4 * 4 + 1
+    return "%d-%d" % (first, first + 3)
+
+
+def rate(wins, total):
+    return "%3d%% (%d/%d)" % (round(100.0 * wins / total), wins, total) if total else "   - "
+
+
+def campaign(pool, bulwark, seeds, out):
+    jobs = [pool.submit(sim, bulwark, ["--campaign", "--stages", "40", "--seed", str(s)]) for s in range(1, seeds + 1)]
+    bands = collections.OrderedDict()
+    picks = collections.Counter()
+    reached = []
+    levels_at = collections.defaultdict(list)
+    for job in jobs:
+        for line in job.result():
+            if "summary" in line:
+                reached.append(line["summary"]["reached"])
+                continue
+            b = bands.setdefault(band_of(line["stage"]), [0, 0])
+            b[0] += line["result"] == "victory"
+            b[1] += 1
+            for k, v in line["picks"].items():
+                picks[k] += v
+            levels_at[band_of(line["stage"])].append(line["levels"])
+    out("## Campaign, %d seeds: stages reached %s" % (seeds, ", ".join(str(r) for r in reached)))
+    out("| band | win rate | mean soldier levels | mean skill levels |")
+    out("|---|---|---|---|")
+    for band, (w, n) in bands.items():
+        ls = levels_at[band]
+        mean = lambda key: "/".join("%.1f" % (sum(l[key][i] for l in ls) / len(ls)) for i in range(5))
+        out("| %s | %s | %s | %s |" % (band, rate(w, n), mean("soldier"), mean("skill")))
+    total = sum(picks.values())
+    out("")
+    out("Level-up picks: " + ", ".join("%s %d (%s)" % (k, picks[k], rate(picks[k], total).split("%")[0].strip() + "%")
+                                       for k in ("soldier", "skill", "money")))
+    out("")
+
+
+def fields(pool, bulwark, seeds, out, stage, level):
+    jobs = {}
+    for f in range(1, 9):
+        jobs[f] = [pool.submit(sim, bulwark, ["--stage", str(stage), "--field", str(f), "--card-level", str(level),
+                                              "--seed", str(s)]) for s in range(1, seeds + 1)]
+    out("## Fields at stage %d strength, army cards at level %d, %d seeds" % (stage, level, seeds))
+    out("| field | win rate | mean clock |")
+    out("|---|---|---|")
+    for f, js in jobs.items():
+        lines = [j.result()[0] for j in js]
+        w = sum(l["result"] == "victory" for l in lines)
+        out("| %d | %s | %.0f s |" % (f, rate(w, len(lines)), sum(l["clock"] for l in lines) / len(lines)))
+    out("")
+
+
+def kinds(pool, bulwark, seeds, out, bands):
+    jobs = {}
+    for first, level in bands:
+        for kind in [-1, 0, 1, 2, 3, 4]:
+            args = ["--card-level", str(level)] + (["--only-kind", str(kind)] if kind >= 0 else [])
+            jobs[(first, kind)] = [pool.submit(sim, bulwark, ["--stage", str(first + s % 4), "--seed", str(s)] + args)
+                                   for s in range(1, seeds + 1)]
+    out("## Single-kind armies by band (stages of the band in turn, every field), %d battles each" % seeds)
+    out("| band (card level) | mix | " + " | ".join(KIND_NAMES) + " | best single |")
+    out("|---" * 8 + "|")
+    for first, level in bands:
+        row, best = [], (-1, "")
+        for kind in [-1, 0, 1, 2, 3, 4]:
+            lines = [j.result()[0] for j in jobs[(first, kind)]]
+            w = sum(l["result"] == "victory" for l in lines)
+            row.append("%d%%" % round(100.0 * w / len(lines)))
+            if kind >= 0 and w > best[0]:
+                best = (w, KIND_NAMES[kind])
+        out("| %d-%d (%d) | %s | %s |" % (first, first + 3, level, " | ".join(row), best[1]))
+    out("")
+
+
+def kind_fields(pool, bulwark, seeds, out, stage, level):
+    jobs = {}
+    for f in range(1, 9):
+        for kind in [-1, 0, 1, 2, 3, 4]:
+            args = ["--stage", str(stage), "--field", str(f), "--card-level", str(level)]
+            args += ["--only-kind", str(kind)] if kind >= 0 else []
+            jobs[(f, kind)] = [pool.submit(sim, bulwark, args + ["--seed", str(s)]) for s in range(1, seeds + 1)]
+    out("## Single-kind armies by field at stage %d strength, army cards at level %d, %d battles each" %
+        (stage, level, seeds))
+    out("| field | mix | " + " | ".join(KIND_NAMES) + " | best single |")
+    out("|---" * 8 + "|")
+    for f in range(1, 9):
+        row, best = [], (-1, "")
+        for kind in [-1, 0, 1, 2, 3, 4]:
+            w = sum(j.result()[0]["result"] == "victory" for j in jobs[(f, kind)])
+            row.append("%d%%" % round(100.0 * w / seeds))
+            if kind >= 0 and w > best[0]:
+                best = (w, KIND_NAMES[kind])
+        out("| %d | %s | %s |" % (f, " | ".join(row), best[1]))
+    out("")
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("parts", nargs="*", default=["campaign", "fields", "kinds"])
+    p.add_argument("--bulwark", default=DEFAULT_BULWARK)
+    p.add_argument("--jobs", type=int, default=8)
+    p.add_argument("--seeds", type=int, default=3, help="campaigns to play")
+    p.add_argument("--battles", type=int, default=24, help="battles per cell of the field and kind tables")
+    p.add_argument("--field-stage", type=int, default=16)
+    p.add_argument("--field-level", type=int, default=3)
+    p.add_argument("--out", help="also write the tables to this file")
+    a = p.parse_args()
+    text = []
+
+    def out(line):
+        print(line)
+        sys.stdout.flush()
+        text.append(line)
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=a.jobs) as pool:
+        if "campaign" in a.parts:
+            campaign(pool, a.bulwark, a.seeds, out)
+        if "fields" in a.parts:
+            fields(pool, a.bulwark, a.battles, out, a.field_stage, a.field_level)
+        if "kindfields" in a.parts:
+            kind_fields(pool, a.bulwark, a.battles, out, a.field_stage, a.field_level)
+        if "kinds" in a.parts:
+            # Card levels about what a campaign has by then.
+            kinds(pool, a.bulwark, a.battles, out, [(1, 1), (9, 2), (17, 3), (25, 3), (33, 4)])
+    if a.out:
+        with open(a.out, "w") as f:
+            f.write("\n".join(text) + "\n")
+
+
+if __name__ == "__main__":
+    main()
