@@ -13,6 +13,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Screen.h"
 #include "game/battle/InGameUI.h"
+#include "game/persistence/SaveLoadManager.h"
 #include "game/battlefield/SpawnManager.h"
 #include "platform/window/WindowBackend.h"
 
@@ -67,6 +68,8 @@ BattleOutcome PlayReplay(const Replay& replay, platform::WindowBackend* window) 
   BattleOutcome out;
   out.stage = h.stage;
   out.scene = h.scene;
+  out.opponent = game::SaveLoadManager::GetFakeLevel();
+  ReadCardLevels(out);  // from the recorded store, as the recorded battle read them
   out.result = h.maxSeconds > 0.0f ? "timeout" : "unfinished";
   const int64_t last = replay.lastFrame();
   for (int64_t frame = 1; frame <= last && !application.quitting(); ++frame) {

@@ -94,7 +94,7 @@ void SoldierMovement::InTrenches() {
 }
 
 void SoldierMovement::OutTrenches() {
-  currentTrenchs = nullptr;
+  currentTrenches = nullptr;
   in_Trenches = false;
   if (animController) animController->AnimBool("Climb", true);
 }
@@ -208,7 +208,7 @@ void SoldierMovement::OnTriggerEnter(engine::Collider& other) {
 }
 
 void SoldierMovement::EnterTrench(TrenchesControl* trench) {
-  currentTrenchs = trench;
+  currentTrenches = trench;
   if (trench) {
     trench->SetTrenchesOwned(player);
     trench->AddSoldier(soldier ? soldier : this);
@@ -217,7 +217,7 @@ void SoldierMovement::EnterTrench(TrenchesControl* trench) {
 }
 
 void SoldierMovement::PassOnIfOpen() {
-  TrenchesControl* trench = currentTrenchs.get();
+  TrenchesControl* trench = currentTrenches.get();
   if (!trench || !trench->pass) return;
   trench->RemoveSoldier(soldier ? soldier : this);
   OutTrenches();
@@ -225,7 +225,7 @@ void SoldierMovement::PassOnIfOpen() {
 }
 
 void SoldierMovement::DeadRemoveTrenches() {
-  if (TrenchesControl* trench = currentTrenchs.get()) trench->RemoveSoldier(soldier ? soldier : this);
+  if (TrenchesControl* trench = currentTrenches.get()) trench->RemoveSoldier(soldier ? soldier : this);
 }
 
 }  // namespace game

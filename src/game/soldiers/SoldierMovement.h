@@ -27,7 +27,7 @@ class SoldierMovement : public engine::Behaviour {
   SoldierAnimatorController* animController = nullptr;
   SoldierMovement* soldier = nullptr;
   SoldierBehaviour* soldier_Behaviour = nullptr;
-  engine::Ref<TrenchesControl> currentTrenchs;
+  engine::Ref<TrenchesControl> currentTrenches;
   engine::GameObject* stickman = nullptr;
 
   engine::Coroutine trenchMovementRoutine;

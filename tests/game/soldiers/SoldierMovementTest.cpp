@@ -73,7 +73,7 @@ TEST_F(SoldierMovementTest, RunningIntoATrenchSlidesThreeUnitsDownAndTheLeaveOrd
   SoldierMovement& m = *s.soldier_Movement;
   StepSeconds(1.2);
   ASSERT_TRUE(m.in_Trenches);
-  EXPECT_EQ(m.currentTrenchs.get(), &trench);
+  EXPECT_EQ(m.currentTrenches.get(), &trench);
   EXPECT_EQ(trench.GetSoldierCount(), 1);
   EXPECT_TRUE(trench.trenchesOwnerPlayer);
   float entryZ = m.targetPosTrench.z - 3.0f;
