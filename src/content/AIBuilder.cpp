@@ -19,6 +19,11 @@ game::AIControl::Settings LoadAISettings(const std::string& dataDir) {
   s.earlyClock = root["earlyClock"].NumberIn(0.0f, 3600.0f);
   s.lateStage = root["lateStage"].IntegerAtLeast(1);
   s.stagesPerKind = root["stagesPerKind"].IntegerAtLeast(1);
+  // Before the late stage the opponent draws among stage / stagesPerKind + 2 kinds: that count
+  // must stay within the five kinds there are.
+  if ((s.lateStage - 1) / s.stagesPerKind + 2 > game::AIControl::kKinds)
+    root["lateStage"].Fail("must be at most 3 x stagesPerKind + 1, or the opponent would draw a kind that does not exist (got " +
+                           std::to_string(s.lateStage) + ")");
   engine::JsonField t = root["threshold"];
   if (t.Size() != 2) t.Fail("must be [lowest, highest]");
   std::vector<int> range = t.IntegerList();

@@ -51,6 +51,7 @@ TEST(BadInputTest, EveryBadDataValueStopsWithOneMessageAndStatusOne) {
   } cases[] = {
       {"ai.json", "/spawnPeriod", 0, "spawnPeriod", "(got 0)"},
       {"ai.json", "/threshold", {6, 4}, "threshold", "(got [6,4])"},
+      {"ai.json", "/lateStage", 40, "lateStage", "(got 40)"},
       {"soldiers.json", "/kinds/0/health", -5, "kinds[0].health", "(got -5)"},
       {"soldiers.json", "/speed", 1e9, "speed", "(got 1000000000.0)"},
       {"skills.json", "/skills/2/explosion/particles", 100000, "skills[2].explosion.particles", "(got 100000)"},
