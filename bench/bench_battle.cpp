@@ -5,8 +5,10 @@
 //    fight and the crowd as dense at any N (the cost of the code per soldier).
 //  - BM_BattleCrowdFrame: the two armies start 10 units apart in the middle of battlefield 1
 //    and pile into one front, so the crowd at the front grows with N.
+//  - BM_BattleUnload: the whole scene of a ranks battle destroyed at once (manual time).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -78,9 +80,21 @@ void Run(benchmark::State& state, bool ranks) {
   state.counters["soldiers"] = static_cast<double>(2 * state.range(0));
 }
 
+void BM_BattleUnload(benchmark::State& state) {
+  for (auto _ : state) {
+    auto battle = std::make_unique<Battle>(static_cast<int>(state.range(0)), true);
+    const auto start = std::chrono::steady_clock::now();
+    engine::SceneManager::Unload();
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+  }
+  state.counters["soldiers"] = static_cast<double>(2 * state.range(0));
+}
+
 void BM_BattleFrame(benchmark::State& state) { Run(state, true); }
 void BM_BattleCrowdFrame(benchmark::State& state) { Run(state, false); }
 BENCHMARK(BM_BattleFrame)->Arg(50)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_BattleCrowdFrame)->Arg(50)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_BattleUnload)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace

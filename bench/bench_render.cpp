@@ -99,6 +99,7 @@ void BM_BattleDrawOnly(benchmark::State& state) {
   state.counters["meshes"] = battle.backend->drawStats().meshes;
   state.counters["particles"] = battle.backend->drawStats().particles;
   state.counters["shadowCasters"] = battle.backend->drawStats().shadowCasters;
+  state.counters["draws"] = battle.backend->drawStats().drawCalls;
 }
 BENCHMARK(BM_BattleDrawOnly)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->Iterations(120);
 

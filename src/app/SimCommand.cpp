@@ -13,6 +13,7 @@
 #include "app/ArgumentChecks.h"
 #include "app/Campaign.h"
 #include "app/ReplayRecorder.h"
+#include "app/SimBatch.h"
 #include "app/SimPlayer.h"
 #include "app/StartupServices.h"
 #include "content/ArmyCards.h"
@@ -66,6 +67,9 @@ void SimCommand::Attach(CLI::App& cli) {
       ->check(CLI::Range(0, 4));
   sim_->add_option("--record", options_.record, "Record the battle as a replay file (one battle only)");
   sim_->add_option("--audio-out", options_.audioOut, "Write the battles' sound as a 16-bit stereo WAV file");
+  sim_->add_option("--jobs", options_.jobs,
+                   "Battles played at once, in worker processes (default: one per core; one with --audio-out)")
+      ->check(CLI::PositiveNumber);
 }
 
 bool SimCommand::Chosen() const { return sim_ && sim_->parsed(); }
@@ -136,6 +140,18 @@ void PrepareStoreForStage(int stage, bool keepTutorials) {
 }
 
 namespace {
+// The battle's HUD, looked up once per scene rather than every frame.
+game::InGameUI* KeptUI(engine::Scene* scene) {
+  static engine::Scene* seen = nullptr;
+  static engine::Ref<game::InGameUI> kept;
+  if (scene != seen || !kept) {
+    seen = scene;
+    kept = scene ? scene->FindObjectOfType<game::InGameUI>() : nullptr;
+  }
+  game::InGameUI* ui = kept.get();
+  return ui && ui->gameObject().activeInHierarchy() ? ui : nullptr;
+}
+
 // Long enough for the result screen's sting to ring out.
 constexpr double kStingSeconds = 2.5;
 
@@ -172,7 +188,7 @@ BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber, pla
     application.Step();
     if (recorder) recorder->Advance(engine::Time::unscaledDeltaTime());
     scene = engine::SceneManager::activeScene();
-    auto* ui = scene ? scene->FindObjectOfType<game::InGameUI>() : nullptr;
+    game::InGameUI* ui = KeptUI(scene);
     if (!ui) {
       out.result = "left";  // the battle sent us elsewhere (a redirect or a transition)
       break;
@@ -267,6 +283,7 @@ int SimCommand::Run(const std::string& dataDirOption) const {
       return 1;
     }
   }
+  int status = 0;
   auto print = [](const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
@@ -279,10 +296,9 @@ int SimCommand::Run(const std::string& dataDirOption) const {
       // Every battle starts from the store as the first one found it, so their results average.
       PrepareStoreForStage(options_.stage, options_.tutorial);
       const StoreSnapshot before = engine::PlayerPrefs::Store().Entries();
-      for (int i = 0; i < options_.battles; ++i) {
+      status = PlaySimBatch(options_, recorder.get(), [&before](int i) {
         if (i > 0) Restore(before);
-        print(FormatOutcome(RunHeadlessBattle(options_, i, recorder.get()), options_.json));
-      }
+      });
     }
   } catch (const std::exception& e) {
     // Content changed under us, or a store write failed: one message, never an abort.
@@ -296,7 +312,7 @@ int SimCommand::Run(const std::string& dataDirOption) const {
     std::fprintf(stderr, "bulwark: %s\n", recorder->error().c_str());
     return 1;
   }
-  return 0;
+  return status;
 }
 
 }  // namespace app

@@ -37,6 +37,7 @@ struct SimOptions {
   int onlyKind = -1;
   std::string record;  // a replay file for the battle, empty for none
   std::string audioOut;  // a WAV file for the mix of every battle played, one after the other
+  int jobs = 0;          // worker processes for a batch; 0: one per core
 };
 
 // What one headless battle came to.

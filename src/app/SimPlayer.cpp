@@ -20,15 +20,28 @@ namespace {
 class IdlePlayer : public SimPlayer {
  public:
   void OnFrame(engine::Scene& scene, engine::InputScript& input) override {
-    auto* ui = scene.FindObjectOfType<game::InGameUI>();
+    auto* ui = UI(scene);
     if (!ui || tapped_ || ui->currentTime < 0.5f) return;
     tapped_ = true;
     const engine::Vector2 centre(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f);
     input.Tap(engine::InputTime::Frame(engine::Time::frameCount() + 1), centre);
   }
 
+ protected:
+  // The HUD, looked up again only when the scene changes (the handle then reads empty).
+  game::InGameUI* UI(engine::Scene& scene) {
+    if (scene_ != &scene || !ui_) {
+      scene_ = &scene;
+      ui_ = scene.FindObjectOfType<game::InGameUI>();
+    }
+    game::InGameUI* ui = ui_.get();
+    return ui && ui->gameObject().activeInHierarchy() ? ui : nullptr;
+  }
+
  private:
   bool tapped_ = false;
+  engine::Scene* scene_ = nullptr;
+  engine::Ref<game::InGameUI> ui_;
 };
 
 // Spends the money on the dearest unlocked kind it can afford, soldiers before skills,
@@ -37,7 +50,7 @@ class BuyerPlayer : public IdlePlayer {
  public:
   void OnFrame(engine::Scene& scene, engine::InputScript& input) override {
     IdlePlayer::OnFrame(scene, input);
-    auto* ui = scene.FindObjectOfType<game::InGameUI>();
+    auto* ui = UI(scene);
     if (!ui || !ui->levelStarted || ui->levelFinished) return;
     if (ui->currentTime < nextBuy_) return;
     nextBuy_ = ui->currentTime + 0.5f;

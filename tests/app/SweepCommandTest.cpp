@@ -61,11 +61,19 @@ TEST_F(SweepCommandTest, ShardsConcatenateIntoExactlyTheRowsOfTheWholeSweep) {
 }
 
 TEST_F(SweepCommandTest, ThePlotToolDrawsBothPicturesOfASweep) {
-  if (std::system("python3 -c 'import matplotlib' >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "python3 has no matplotlib here (scripts/install-deps.sh installs python3-matplotlib)";
+  // Debian's interpreter carries the packaged matplotlib; a python3 earlier on PATH (a version
+  // manager's, say) may not.
+  std::string python;
+  for (const char* candidate : {"/usr/bin/python3", "python3"})
+    if (std::system((std::string(candidate) + " -c 'import matplotlib' >/dev/null 2>&1").c_str()) == 0) {
+      python = candidate;
+      break;
+    }
+  if (python.empty())
+    GTEST_SKIP() << "no python3 with matplotlib here (scripts/install-deps.sh installs python3-matplotlib)";
   ASSERT_EQ(Sweep("plot", {"--jobs", "2"}).status, 0);
   const std::string tool = std::string(BULWARK_DATA_DIR_DEFAULT) + "/../tools/plot_sweep.py";
-  const std::string command = "python3 " + tool + " " + (dir_ / "plot").string() + " >/dev/null";
+  const std::string command = python + " " + tool + " " + (dir_ / "plot").string() + " >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   for (const char* png : {"winrate.png", "kinds.png"}) {
     const std::string head = ReadAll(dir_ / "plot" / png).substr(0, 8);

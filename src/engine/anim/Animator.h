@@ -68,6 +68,8 @@ class Animator : public Component {
   void OnDestroy() override;
 
  private:
+  friend class AnimatorSystem;
+  int systemSlot_ = -1;  // its place in the scene's animator list
   int Parameter(std::string_view name, AnimatorParameterType type) const;
   void Warn(std::string_view what, std::string_view name) const;
   void Enter(int state, float normalizedTime, float blend);

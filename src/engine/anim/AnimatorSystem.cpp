@@ -8,7 +8,6 @@
 namespace engine {
 
 void AnimatorSystem::Animate(float dt) {
-  iterating_ = true;
   // Animators woken by an event handler start on the next frame.
   const size_t count = animators_.size();
   for (size_t i = 0; i < count; ++i) {
@@ -16,26 +15,25 @@ void AnimatorSystem::Animate(float dt) {
     if (!a || !a->isActiveAndEnabled()) continue;
     a->Advance(a->updateMode == Animator::UpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : dt);
   }
-  iterating_ = false;
   if (holes_) {
     std::erase(animators_, nullptr);
+    for (size_t i = 0; i < animators_.size(); ++i) animators_[i]->systemSlot_ = static_cast<int>(i);
     holes_ = false;
   }
 }
 
 void AnimatorSystem::Register(Animator& animator) {
-  if (std::find(animators_.begin(), animators_.end(), &animator) == animators_.end()) animators_.push_back(&animator);
+  if (animator.systemSlot_ >= 0) return;
+  animator.systemSlot_ = static_cast<int>(animators_.size());
+  animators_.push_back(&animator);
 }
 
 void AnimatorSystem::Unregister(Animator& animator) {
-  auto it = std::find(animators_.begin(), animators_.end(), &animator);
-  if (it == animators_.end()) return;
-  if (iterating_) {
-    *it = nullptr;
-    holes_ = true;
-  } else {
-    animators_.erase(it);
-  }
+  // A hole, closed after the next pass: removing thousands stays linear.
+  if (animator.systemSlot_ < 0) return;
+  animators_[static_cast<size_t>(animator.systemSlot_)] = nullptr;
+  animator.systemSlot_ = -1;
+  holes_ = true;
 }
 
 size_t AnimatorSystem::animatorCount() const {

@@ -23,7 +23,6 @@ class AnimatorSystem : public SceneSystem {
 
  private:
   std::vector<Animator*> animators_;
-  bool iterating_ = false;
   bool holes_ = false;
 };
 

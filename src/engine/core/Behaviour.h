@@ -1,11 +1,14 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
+
+class RoutineScheduler;
 
 // A component with routines and delayed calls. Its routines belong to it: they
 // keep running while it is disabled and end when its object is deactivated or destroyed.
@@ -24,6 +27,11 @@ class Behaviour : public Component {
   void CancelInvoke();
   void CancelInvoke(std::string_view name);
   bool IsInvoking(std::string_view name) const;
+
+ private:
+  friend class RoutineScheduler;
+  // The scheduler's slots of this behaviour's routines, so stopping them all asks only these.
+  std::vector<uint32_t> routineSlots_;
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Object.h"
@@ -72,6 +73,7 @@ class Component : public Object {
   friend class Scene;
 
   GameObject* gameObject_ = nullptr;
+  uint32_t typeId_ = UINT32_MAX;  // the class it was added as
   bool enabled_ = true;
   bool awakened_ = false;
   bool started_ = false;

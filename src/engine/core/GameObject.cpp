@@ -55,8 +55,8 @@ void GameObject::Attach(std::unique_ptr<Component> c, bool wantsUpdate, bool wan
 }
 
 void GameObject::ReparentInScene(Transform* oldParent, Transform* newParent) {
-  if (!oldParent && newParent) std::erase(scene_->roots_, this);
-  if (oldParent && !newParent) scene_->roots_.push_back(this);
+  if (!oldParent && newParent) scene_->RemoveRoot(*this);
+  if (oldParent && !newParent) scene_->AddRoot(*this);
 }
 
 bool GameObject::SendMessage(std::string_view name) {

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeId.h"
 
 namespace engine {
 
@@ -43,15 +44,28 @@ class GameObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (IsA<T>(*c)) return static_cast<T*>(c.get());
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (IsA<T>(*c)) out.push_back(static_cast<T*>(c.get()));
     return out;
+  }
+  // By the class id the component was added with; the hierarchy is asked once per pair of classes.
+  template <class T>
+  static bool IsA(const Component& c) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+    const uint32_t want = detail::ComponentTypeId<T>();
+    if (c.typeId_ == want) return true;
+    if constexpr (std::is_final_v<T>) {
+      return false;
+    } else {
+      return detail::TypeRelations::IsA(c.typeId_, want, c,
+                                        [](const Component& x) { return dynamic_cast<const T*>(&x) != nullptr; });
+    }
   }
   // This object first, then its parents.
   template <class T>
@@ -90,7 +104,7 @@ class GameObject : public Object {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (IsA<T>(*c)) out.push_back(static_cast<T*>(c.get()));
     for (const Transform* child : transform_.children())
       child->gameObject().CollectInChildren<T>(out, includeInactive);
   }
@@ -108,6 +122,8 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
+  int rootSlot_ = -1;     // in the scene's root list, -1 when it has a parent
+  size_t objectSlot_ = 0;  // in the scene's owning list
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };
@@ -134,6 +150,7 @@ T& GameObject::AddComponent(Args&&... args) {
   auto owned = std::make_unique<T>(std::forward<Args>(args)...);
   T& ref = *owned;
   Component& base = ref;
+  base.typeId_ = detail::ComponentTypeId<T>();
   base.handlesPointerDown_ = detail::OverridesPointerDown<T>;
   base.handlesPointerUp_ = detail::OverridesPointerUp<T>;
   base.handlesPointerClick_ = detail::OverridesPointerClick<T>;

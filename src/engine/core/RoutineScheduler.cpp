@@ -1,5 +1,6 @@
 #include "engine/core/RoutineScheduler.h"
 
+#include <algorithm>
 #include <cassert>
 #include <exception>
 
@@ -54,6 +55,7 @@ Coroutine RoutineScheduler::Start(Behaviour& owner, Routine routine) {
   s.handle = h;
   s.owner = &owner;
   h.promise().slot = index;
+  owner.routineSlots_.push_back(index);
   order_.push_back({index, s.generation});
   ++activeCount_;
   Coroutine c{index, s.generation};
@@ -75,8 +77,12 @@ void RoutineScheduler::Stop(Coroutine c) {
     Finish(c.index);
 }
 
-void RoutineScheduler::StopAll(const Behaviour& owner) {
-  for (uint32_t i = 0; i < slots_.size(); ++i)
+void RoutineScheduler::StopAll(Behaviour& owner) {
+  if (owner.routineSlots_.empty()) return;
+  // In slot order, as a scan of every slot would; stopping edits the owner's list.
+  std::vector<uint32_t> mine = owner.routineSlots_;
+  std::sort(mine.begin(), mine.end());
+  for (uint32_t i : mine)
     if (slots_[i].handle && slots_[i].owner == &owner) Stop({i, slots_[i].generation});
 }
 
@@ -103,6 +109,7 @@ void RoutineScheduler::Finish(uint32_t slot) {
       Log::Error("a routine ended with an unknown exception");
     }
   }
+  if (s.owner) std::erase(s.owner->routineSlots_, slot);
   s.handle = {};
   s.owner = nullptr;
   s.generation = s.generation == UINT32_MAX ? 1 : s.generation + 1;

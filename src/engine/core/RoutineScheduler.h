@@ -21,7 +21,7 @@ class RoutineScheduler {
   Coroutine Start(Behaviour& owner, Routine routine);
   // Ends the routine; a running one (itself, or one up the call chain) ends at its next wait.
   void Stop(Coroutine c);
-  void StopAll(const Behaviour& owner);
+  void StopAll(Behaviour& owner);
   bool IsRunning(Coroutine c) const;
 
   void Invoke(Behaviour& owner, std::string name, double delay, double repeatRate = -1.0);
@@ -38,7 +38,7 @@ class RoutineScheduler {
   struct Slot {
     Routine::Handle handle;
     uint32_t generation = 1;
-    const Behaviour* owner = nullptr;
+    Behaviour* owner = nullptr;
   };
   struct Entry {
     uint32_t slot;

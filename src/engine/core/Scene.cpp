@@ -11,16 +11,25 @@ Scene::Scene(int buildIndex, std::string name) : buildIndex_(buildIndex), name_(
 
 Scene::~Scene() {
   // Every object gets its OnDisable and OnDestroy while the scene's systems still exist.
+  // Nothing is unlinked on the way: the whole scene goes.
+  closing_ = true;
   std::vector<GameObject*> roots = roots_;
-  for (GameObject* r : roots) DestroyNow(*r);
+  for (GameObject* r : roots)
+    if (r && !r->destroyed_) {
+      MarkDestroyed(*r);
+      RemoveRoot(*r);
+    }
+  doomed_.clear();
   objects_.clear();
+  systemsById_.clear();
   systems_.clear();
 }
 
 GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& go = *objects_.back();
-  roots_.push_back(&go);
+  go.objectSlot_ = objects_.size() - 1;
+  AddRoot(go);
   if (parent) go.transform().SetParent(parent, false);
   return go;
 }
@@ -142,27 +151,33 @@ void Scene::LateUpdate() {
   RunList(lateUpdaters_, [](Component* c) { c->LateUpdate(); });
 }
 
+bool Scene::Later(const PendingDestroy& a, const PendingDestroy& b) {
+  return a.due != b.due ? a.due > b.due : a.order > b.order;
+}
+
 void Scene::Destroy(GameObject& object, float delay) {
   if (object.destroyed_) return;
-  pendingDestroy_.push_back({Ref<GameObject>(&object), Time::time() + std::max(0.0f, delay)});
+  pendingDestroy_.push_back(
+      {Ref<GameObject>(&object), Time::time() + std::max(0.0f, delay), nextDestroyOrder_++});
+  std::push_heap(pendingDestroy_.begin(), pendingDestroy_.end(), Later);
 }
 
 void Scene::ProcessDestroys() {
-  if (!pendingDestroy_.empty()) {
-    double now = Time::time();
-    std::vector<GameObject*> due;
-    std::erase_if(pendingDestroy_, [&](PendingDestroy& p) {
-      GameObject* go = p.object.get();
-      if (!go || go->destroyed_) return true;
-      if (p.due > now + 1e-5) return false;
-      due.push_back(go);
-      return true;
-    });
-    for (GameObject* go : due)
-      if (!go->destroyed_) DestroyNow(*go);
-    if (!due.empty())
-      std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+  const double now = Time::time();
+  if (!pendingDestroy_.empty() && pendingDestroy_.front().due <= now + 1e-5) {
+    std::vector<PendingDestroy> due;
+    while (!pendingDestroy_.empty() && pendingDestroy_.front().due <= now + 1e-5) {
+      std::pop_heap(pendingDestroy_.begin(), pendingDestroy_.end(), Later);
+      due.push_back(std::move(pendingDestroy_.back()));
+      pendingDestroy_.pop_back();
+    }
+    // The due ones go in the order they were asked for.
+    std::sort(due.begin(), due.end(), [](const PendingDestroy& a, const PendingDestroy& b) { return a.order < b.order; });
+    for (PendingDestroy& p : due)
+      if (GameObject* go = p.object.get(); go && !go->destroyed_) DestroyNow(*go);
+    DeleteDoomed();
   }
+  if (rootHoles_ > 0 && rootHoles_ * 4 >= roots_.size()) CompactRoots();
   if (listsDirty_) {
     Compact(updaters_, &Component::updateSlot_);
     Compact(lateUpdaters_, &Component::lateUpdateSlot_);
@@ -193,6 +208,7 @@ void Scene::MarkDestroyed(GameObject& go) {
   }
   go.destroyed_ = true;
   go.activeInHierarchy_ = false;
+  if (!closing_) doomed_.push_back(&go);
   std::vector<Transform*> children = go.transform_.children();
   for (Transform* child : children) MarkDestroyed(child->gameObject());
 }
@@ -203,7 +219,38 @@ void Scene::DestroyNow(GameObject& go) {
   if (go.transform_.parent())
     go.transform_.DetachFromParent();
   else
-    std::erase(roots_, &go);
+    RemoveRoot(go);
+}
+
+void Scene::DeleteDoomed() {
+  for (GameObject* go : doomed_) {
+    const size_t slot = go->objectSlot_;
+    if (slot != objects_.size() - 1) {
+      std::swap(objects_[slot], objects_.back());
+      objects_[slot]->objectSlot_ = slot;
+    }
+    objects_.pop_back();
+  }
+  doomed_.clear();
+}
+
+void Scene::AddRoot(GameObject& go) {
+  go.rootSlot_ = static_cast<int>(roots_.size());
+  roots_.push_back(&go);
+}
+
+void Scene::RemoveRoot(GameObject& go) {
+  if (go.rootSlot_ < 0) return;
+  roots_[static_cast<size_t>(go.rootSlot_)] = nullptr;
+  go.rootSlot_ = -1;
+  ++rootHoles_;
+}
+
+void Scene::CompactRoots() const {
+  if (rootHoles_ == 0) return;
+  std::erase(roots_, nullptr);
+  for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->rootSlot_ = static_cast<int>(i);
+  rootHoles_ = 0;
 }
 
 void Scene::RemoveFromLists(Component& c) {
@@ -219,7 +266,7 @@ bool Scene::WalkActive(const std::function<bool(GameObject&)>& visit) const {
   while (!stack.empty()) {
     GameObject* go = stack.back();
     stack.pop_back();
-    if (!go->activeInHierarchy_) continue;
+    if (!go || !go->activeInHierarchy_) continue;
     if (visit(*go)) return true;
     const auto& ch = go->transform_.children();
     for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());

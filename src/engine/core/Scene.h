@@ -10,6 +10,7 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneSystem.h"
 #include "engine/core/Template.h"
+#include "engine/core/TypeId.h"
 
 namespace engine {
 
@@ -38,40 +39,49 @@ class Scene {
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (GameObject* r : roots_)
-      if (T* c = r->GetComponentInChildren<T>(includeInactive)) return c;
+      if (r)
+        if (T* c = r->GetComponentInChildren<T>(includeInactive)) return c;
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (GameObject* r : roots_) r->CollectInChildren<T>(out, includeInactive);
+    for (GameObject* r : roots_)
+      if (r) r->CollectInChildren<T>(out, includeInactive);
     return out;
   }
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   GameObject* Find(std::string_view name) const;  // active objects, first by hierarchy order
-  const std::vector<GameObject*>& roots() const { return roots_; }
+  const std::vector<GameObject*>& roots() const {
+    CompactRoots();
+    return roots_;
+  }
   size_t objectCount() const { return objects_.size(); }
 
   // Groups creations so that Awake runs after the whole group exists. Nests.
   void BeginBuild() { ++buildDepth_; }
   void EndBuild();
   bool building() const { return buildDepth_ > 0; }
+  // While the scene is being destroyed whole: systems may skip unlinking each object.
+  bool closing() const { return closing_; }
 
   RoutineScheduler& routines() { return routines_; }
 
+  // Systems are found by their exact class, through a per-class id.
   template <class T>
   T& System() {
-    for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+    if (T* t = FindSystem<T>()) return *t;
     systems_.push_back(std::make_unique<T>(*this));
+    const uint32_t id = detail::SystemTypeId<T>();
+    if (systemsById_.size() <= id) systemsById_.resize(id + 1, nullptr);
+    systemsById_[id] = systems_.back().get();
     return static_cast<T&>(*systems_.back());
   }
   template <class T>
   T* FindSystem() const {
-    for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+    const uint32_t id = detail::SystemTypeId<T>();
+    return id < systemsById_.size() ? static_cast<T*>(systemsById_[id]) : nullptr;
   }
 
   // Frame phases, in the order the application loop calls them.
@@ -92,6 +102,10 @@ class Scene {
   void DeactivateComponent(Component& c);
   void QueueStart(Component& c);
   void DestroyNow(GameObject& go);
+  void AddRoot(GameObject& go);
+  void RemoveRoot(GameObject& go);
+  void CompactRoots() const;
+  void DeleteDoomed();
   bool WalkActive(const std::function<bool(GameObject&)>& visit) const;
   void MarkDestroyed(GameObject& go);
   void RemoveFromLists(Component& c);
@@ -103,8 +117,14 @@ class Scene {
   std::string name_;
   RoutineScheduler routines_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
+  std::vector<SceneSystem*> systemsById_;
+  // Objects in no particular order (each knows its slot, so one leaves in constant time).
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<GameObject*> roots_;
+  // Creation order; a removed root leaves a hole until enough holes make closing them cheap.
+  mutable std::vector<GameObject*> roots_;
+  mutable size_t rootHoles_ = 0;
+  std::vector<GameObject*> doomed_;  // marked destroyed, deleted at the end of the frame
+  bool closing_ = false;
   std::vector<Component*> updaters_, lateUpdaters_, fixedUpdaters_;
   bool listsDirty_ = false;
   std::vector<Ref<Component>> pendingAwake_;
@@ -112,8 +132,12 @@ class Scene {
   struct PendingDestroy {
     Ref<GameObject> object;
     double due;
+    uint64_t order;
   };
+  // A heap, soonest first: a frame looks only at the destructions that are due.
   std::vector<PendingDestroy> pendingDestroy_;
+  static bool Later(const PendingDestroy& a, const PendingDestroy& b);  // heap order: soonest on top
+  uint64_t nextDestroyOrder_ = 0;
   int buildDepth_ = 0;
 };
 

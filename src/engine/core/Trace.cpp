@@ -65,4 +65,10 @@ void Trace::Emit(std::string_view event, std::initializer_list<Field> fields) {
   std::fflush(static_cast<FILE*>(file_));
 }
 
+void Trace::WriteRaw(std::string_view lines) {
+  if (!file_ || lines.empty()) return;
+  std::fwrite(lines.data(), 1, lines.size(), static_cast<FILE*>(file_));
+  std::fflush(static_cast<FILE*>(file_));
+}
+
 }  // namespace engine

@@ -46,6 +46,8 @@ class Trace {
     if (clock_ == clock) clock_ = nullptr;
   }
   static void Emit(std::string_view event, std::initializer_list<Field> fields = {});
+  // Copies lines traced elsewhere (a battle played in another process) into the file.
+  static void WriteRaw(std::string_view lines);
 
  private:
   static inline void* file_ = nullptr;

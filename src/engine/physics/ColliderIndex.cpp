@@ -32,9 +32,20 @@ bool ColliderIndex::Grid::CellRange(const Aabb& b, int& x0, int& z0, int& x1, in
 void ColliderIndex::Grid::Build(const std::vector<Aabb>& bounds, const int* ids, int count, float cellSize,
                                 std::vector<int>& fill) {
   Clear();
+  // Entries too large for cells are set aside first, so one wide collider (the ground)
+  // does not stretch the grid over the whole field.
+  cell = std::max(cellSize, 1e-3f);
+  const float baseInv = 1.0f / cell;
+  auto tooWide = [&](const Aabb& b) {
+    return ((b.max.x - b.min.x) * baseInv + 2.0f) * ((b.max.z - b.min.z) * baseInv + 2.0f) > kLargeCells;
+  };
   float minX = INFINITY, minZ = INFINITY, maxX = -INFINITY, maxZ = -INFINITY;
   for (int k = 0; k < count; ++k) {
     const Aabb& b = bounds[ids[k]];
+    if (tooWide(b)) {
+      large.push_back(ids[k]);
+      continue;
+    }
     minX = std::min(minX, b.min.x);
     minZ = std::min(minZ, b.min.z);
     maxX = std::max(maxX, b.max.x);
@@ -43,7 +54,6 @@ void ColliderIndex::Grid::Build(const std::vector<Aabb>& bounds, const int* ids,
   if (!(minX <= maxX && minZ <= maxZ)) return;
   // Grow the cells when the entries are spread too wide for a grid of bounded size.
   float extX = maxX - minX, extZ = maxZ - minZ;
-  cell = std::max(cellSize, 1e-3f);
   if ((extX / cell + 1.0f) * (extZ / cell + 1.0f) > kMaxCells)
     cell = std::max(cell, std::sqrt((extX + cell) * (extZ + cell) / kMaxCells) * 1.01f);
   inv = 1.0f / cell;
@@ -61,11 +71,7 @@ void ColliderIndex::Grid::Build(const std::vector<Aabb>& bounds, const int* ids,
   for (int k = 0; k < count; ++k) {
     int i = ids[k];
     int x0, z0, x1, z1;
-    if (!CellRange(bounds[i], x0, z0, x1, z1)) continue;
-    if ((x1 - x0 + 1) * (z1 - z0 + 1) > kLargeCells) {
-      large.push_back(i);
-      continue;
-    }
+    if (tooWide(bounds[i]) || !CellRange(bounds[i], x0, z0, x1, z1)) continue;
     ++inCells;
     for (int z = z0; z <= z1; ++z)
       for (int x = x0; x <= x1; ++x) ++cellStart[z * cols + x + 1];
@@ -77,8 +83,7 @@ void ColliderIndex::Grid::Build(const std::vector<Aabb>& bounds, const int* ids,
   for (int k = 0; k < count; ++k) {
     int i = ids[k];
     int x0, z0, x1, z1;
-    if (!CellRange(bounds[i], x0, z0, x1, z1)) continue;
-    if ((x1 - x0 + 1) * (z1 - z0 + 1) > kLargeCells) continue;
+    if (tooWide(bounds[i]) || !CellRange(bounds[i], x0, z0, x1, z1)) continue;
     for (int z = z0; z <= z1; ++z)
       for (int x = x0; x <= x1; ++x) items[fill[z * cols + x]++] = i;
   }

@@ -134,6 +134,45 @@ bool BoxesIntersect(const OrientedBox& a, const OrientedBox& b) {
   return true;
 }
 
+bool IsAxisAligned(const OrientedBox& b) {
+  constexpr float kTilt = 1e-5f;
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r)
+      if (r != c && std::abs(b.axes[c][r]) > kTilt) return false;
+  return true;
+}
+
+int AlignedBoxesIntersect(const OrientedBox& a, const OrientedBox& b) {
+  const Vector3 d = glm::abs(b.center - a.center);
+  const Vector3 reach = a.halfExtents + b.halfExtents;
+  // Wider than both the axes' tilt allowance and the full test's padding.
+  const float slack = 1e-4f + 1e-5f * (d.x + d.y + d.z + reach.x + reach.y + reach.z);
+  const Vector3 gap = d - reach;
+  if (gap.x > slack || gap.y > slack || gap.z > slack) return 0;
+  if (gap.x < -slack && gap.y < -slack && gap.z < -slack) return 1;
+  return -1;
+}
+
+bool IsUpright(const WorldShape& s) {
+  constexpr float kTilt = 1e-5f;
+  return s.kind == ShapeKind::Capsule && std::abs(s.segment.x) <= kTilt && std::abs(s.segment.z) <= kTilt;
+}
+
+int AlignedBoxUprightCapsuleIntersect(const OrientedBox& a, const WorldShape& s) {
+  // The core is a vertical segment: its distance to the box splits into the ground plane
+  // and the height.
+  const Vector3 d = glm::abs(s.box.center - a.center);
+  const float half = std::abs(s.segment.y);
+  const Vector3 out = glm::max(d - a.halfExtents - Vector3(0.0f, half, 0.0f), Vector3(0.0f));
+  const float dist2 = glm::dot(out, out);
+  const float slack = 1e-4f + 1e-5f * (d.x + d.y + d.z + a.halfExtents.x + a.halfExtents.y + a.halfExtents.z +
+                                       half + s.radius);
+  const float far = s.radius + slack, near = std::max(0.0f, s.radius - slack);
+  if (dist2 > far * far) return 0;
+  if (dist2 < near * near) return 1;
+  return -1;
+}
+
 bool Intersects(const OrientedBox& q, const WorldShape& s) {
   switch (s.kind) {
     case ShapeKind::Box:

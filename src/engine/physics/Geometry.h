@@ -44,6 +44,14 @@ float SegmentBoxDistanceSq(Vector3 a, Vector3 b, Vector3 h);
 // Squared distance from the point to the segment a..b.
 float PointSegmentDistanceSq(Vector3 p, Vector3 a, Vector3 b);
 bool BoxesIntersect(const OrientedBox& a, const OrientedBox& b);
+// Whether the box's axes are the world's (up to sign): soldiers face straight up or down the field.
+bool IsAxisAligned(const OrientedBox& b);
+// Two axis-aligned boxes: 1 when they overlap, 0 when apart, -1 when they are so near
+// touching that only the full test (with its rounding allowance) may say.
+int AlignedBoxesIntersect(const OrientedBox& a, const OrientedBox& b);
+// The same for an axis-aligned box and an upright capsule (its core along the world's y).
+bool IsUpright(const WorldShape& capsule);
+int AlignedBoxUprightCapsuleIntersect(const OrientedBox& a, const WorldShape& capsule);
 bool Intersects(const OrientedBox& query, const WorldShape& s);
 bool SphereIntersects(Vector3 center, float radius, const WorldShape& s);
 

@@ -37,9 +37,16 @@ void Physics::ResetLayerCollisions() {
     if (PhysicsWorld* w = s->FindSystem<PhysicsWorld>()) w->LayerMatrixChanged();
 }
 
+const Scene* Physics::cachedScene_ = nullptr;
+PhysicsWorld* Physics::cachedWorld_ = nullptr;
+
 PhysicsWorld* Physics::world() {
   Scene* s = SceneManager::activeScene();
-  return s ? &s->System<PhysicsWorld>() : nullptr;
+  if (!s) return nullptr;
+  if (s == cachedScene_ && cachedWorld_) return cachedWorld_;
+  cachedScene_ = s;
+  cachedWorld_ = &s->System<PhysicsWorld>();
+  return cachedWorld_;
 }
 
 std::vector<Collider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, int layerMask) {

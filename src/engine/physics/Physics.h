@@ -11,6 +11,7 @@
 namespace engine {
 
 class Collider;
+class Scene;
 
 // The physics settings shared by every scene (layer matrix, gravity, whether queries see
 // triggers) and the queries on the active scene's world. With no active scene the
@@ -62,8 +63,15 @@ class Physics {
 
   // The active scene's world, created on first use; null with no active scene.
   static PhysicsWorld* world();
+  // Called by a world as it goes, so the remembered one never dangles.
+  static void ForgetWorld(const PhysicsWorld* w) {
+    if (w == cachedWorld_) cachedWorld_ = nullptr;
+  }
 
  private:
+  // The active scene's world, remembered: soldiers query it thousands of times a frame.
+  static const Scene* cachedScene_;
+  static PhysicsWorld* cachedWorld_;
   static uint32_t masks_[32];
   static Vector3 gravity_;
   static bool queriesHitTriggers_;

@@ -4,13 +4,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
 namespace engine {
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(scene)) {}
 
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() { Physics::ForgetWorld(this); }
 
 void PhysicsWorld::FixedStep(float dt) {
   Impl& w = *impl_;
@@ -68,6 +69,7 @@ void PhysicsWorld::Impl::Bind(int slot) {
     ch.insert(at, slot);
     bodies[r.body].dirty = true;
   } else {
+    if (r.body >= 0) bodies[r.body].triggers.push_back(slot);
     r.ownDirty = true;
   }
   MarkDirty();
@@ -78,6 +80,8 @@ void PhysicsWorld::Impl::Unbind(int slot) {
   if (r.body >= 0 && !r.trigger) {
     std::erase(bodies[r.body].children, slot);
     bodies[r.body].dirty = true;
+  } else if (r.body >= 0) {
+    std::erase(bodies[r.body].triggers, slot);
   }
   RemoveOwnFromWorld(r);
   r.own.reset();
@@ -119,6 +123,12 @@ void PhysicsWorld::AddCollider(Collider& c) {
 void PhysicsWorld::RemoveCollider(Collider& c) {
   Impl& w = *impl_;
   if (c.slot_ < 0) return;
+  if (w.scene.closing()) {
+    // The world goes with the scene; no contact ends and nothing is unlinked one by one.
+    w.colliders[c.slot_].collider = nullptr;
+    c.slot_ = -1;
+    return;
+  }
   int slot = c.slot_;
   std::vector<Impl::Message> exits;
   w.EndPairsOf(slot, exits);
@@ -184,6 +194,11 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
   Impl& w = *impl_;
   if (rb.slot_ < 0) return;
+  if (w.scene.closing()) {
+    w.bodies[rb.slot_].rb = nullptr;
+    rb.slot_ = -1;
+    return;
+  }
   int b = rb.slot_;
   Impl::BodyRec& br = w.bodies[b];
   if (br.body && br.simulated) {
@@ -194,7 +209,11 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
   }
   w.RemoveBodyFromWorld(br);
   rb.slot_ = -1;
-  for (int s = 0; s < static_cast<int>(w.colliders.size()); ++s) {
+  // Its colliders move to the next body up (or none), in slot order.
+  std::vector<int> bound = br.children;
+  bound.insert(bound.end(), br.triggers.begin(), br.triggers.end());
+  std::sort(bound.begin(), bound.end());
+  for (int s : bound) {
     if (!w.colliders[s].collider || w.colliders[s].body != b) continue;
     w.Unbind(s);
     w.Bind(s);

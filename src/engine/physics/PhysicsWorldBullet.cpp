@@ -78,8 +78,19 @@ PhysicsWorld::Impl::Impl(Scene& s) : scene(s) {
 }
 
 PhysicsWorld::Impl::~Impl() {
-  for (auto& b : bodies) RemoveBodyFromWorld(b);
-  for (auto& r : colliders) RemoveOwnFromWorld(r);
+  // Emptied in the order Bullet removes cheapest: the pair cache from its end first (so no
+  // removal below searches it), bodies from the front of the moving-body list, then
+  // everything else from the end.
+  btOverlappingPairCache* cache = world.getPairCache();
+  btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+  while (pairs.size() > 0) {
+    btBroadphasePair& p = pairs[pairs.size() - 1];
+    cache->removeOverlappingPair(p.m_pProxy0, p.m_pProxy1, &dispatcher);
+  }
+  btAlignedObjectArray<btRigidBody*>& moving = world.getNonStaticRigidBodies();
+  while (moving.size() > 0) world.removeRigidBody(moving[0]);
+  btCollisionObjectArray& objects = world.getCollisionObjectArray();
+  while (objects.size() > 0) world.removeCollisionObject(objects[objects.size() - 1]);
 }
 
 int PhysicsWorld::Impl::ChildSlot(const btCollisionObject* o, int child) const {

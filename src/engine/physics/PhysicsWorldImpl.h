@@ -44,6 +44,7 @@ struct PhysicsWorld::Impl {
     Rigidbody* rb = nullptr;
     uint32_t seq = 0;
     std::vector<int> children;  // solid collider slots, by seq
+    std::vector<int> triggers;  // trigger collider slots moving with it
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btCollisionShape> placeholder;  // a body with no solid collider
     std::unique_ptr<btRigidBody> body;
@@ -60,6 +61,8 @@ struct PhysicsWorld::Impl {
     Aabb aabb;
     uint32_t layerBit = 0;
     bool trigger = false;
+    bool alignedBox = false;       // a box with the world's axes: the quick test applies
+    bool uprightCapsule = false;  // likewise a capsule standing straight up
   };
   struct Pair {
     uint32_t seqA, seqB;  // seqA < seqB

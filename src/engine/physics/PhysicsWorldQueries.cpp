@@ -36,6 +36,8 @@ PhysicsWorld::Impl::QueryEntry PhysicsWorld::Impl::EntryOf(const ColliderRec& r)
   e.aabb = BoundsOf(e.shape);
   e.layerBit = GroupOf(r.collider->gameObject().layer());
   e.trigger = r.collider->isTrigger();
+  e.alignedBox = e.shape.kind == ShapeKind::Box && IsAxisAligned(e.shape.box);
+  e.uprightCapsule = IsUpright(e.shape);
   return e;
 }
 
@@ -74,11 +76,16 @@ bool PhysicsWorld::VisitBox(const OrientedBox& box, int layerMask, void* ctx, Vi
   const Aabb qa = BoundsOf(box);
   const uint32_t mask = static_cast<uint32_t>(layerMask);
   const bool triggers = Physics::queriesHitTriggers();
+  const bool aligned = IsAxisAligned(box);
   auto test = [&](int id) {
     if (id >= static_cast<int>(w.entries.size()) || !w.live[id]) return false;
     const Impl::QueryEntry& e = w.entries[id];
-    if (!(e.layerBit & mask) || (e.trigger && !triggers) || !e.aabb.Overlaps(qa) || !Intersects(box, e.shape))
-      return false;
+    if (!(e.layerBit & mask) || (e.trigger && !triggers) || !e.aabb.Overlaps(qa)) return false;
+    const int quick = !aligned            ? -1
+                      : e.alignedBox      ? AlignedBoxesIntersect(box, e.shape.box)
+                      : e.uprightCapsule ? AlignedBoxUprightCapsuleIntersect(box, e.shape)
+                                          : -1;
+    if (quick == 0 || (quick < 0 && !Intersects(box, e.shape))) return false;
     Collider* c = w.colliders[id].collider;
     return c && fn(ctx, *c);
   };

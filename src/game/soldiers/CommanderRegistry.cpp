@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Geometry.h"
 #include "game/soldiers/SoldierBehaviour.h"
@@ -10,6 +11,11 @@
 
 namespace game {
 namespace {
+// The grid's cell, about a range box across.
+constexpr float kCell = 4.0f;
+// The least widening of a commander's bounds; the grid grows it past the longest step seen.
+constexpr float kMinMargin = 0.5f;
+
 bool Counts(const SoldierBehaviour* s, int layerMask) {
   if (!s || s->isDead) return false;
   const engine::GameObject& go = s->gameObject();
@@ -19,30 +25,61 @@ bool Counts(const SoldierBehaviour* s, int layerMask) {
 }  // namespace
 
 void CommanderRegistry::Add(SoldierBehaviour* commander) {
-  commanders_.push_back({engine::Ref<SoldierBehaviour>(commander), commander->gameObject().GetComponent<engine::Collider>()});
-}
-
-int CommanderRegistry::LivingCount(int layerMask, int limit) const {
-  int n = 0;
-  for (const Entry& e : commanders_)
-    if (Counts(e.soldier.get(), layerMask) && ++n > limit) break;
-  return n;
+  commanders_.push_back(
+      {engine::Ref<SoldierBehaviour>(commander), commander->gameObject().GetComponent<engine::Collider>(), {}});
+  stale_ = true;
 }
 
 void CommanderRegistry::EndOfFrame() {
+  const size_t before = commanders_.size();
   commanders_.erase(std::remove_if(commanders_.begin(), commanders_.end(),
                                    [](const Entry& e) { return !e.soldier; }),
                     commanders_.end());
+  if (commanders_.size() != before) stale_ = true;
 }
 
-bool CommanderRegistry::AnyInBox(const engine::OrientedBox& box, int layerMask) const {
-  const engine::Aabb bounds = engine::BoundsOf(box);
-  for (const Entry& e : commanders_) {
-    if (!e.collider || !Counts(e.soldier.get(), layerMask) || !e.collider->isActiveAndEnabled()) continue;
-    engine::WorldShape shape = e.collider->worldShape();
-    if (bounds.Overlaps(engine::BoundsOf(shape)) && engine::Intersects(box, shape)) return true;
+void CommanderRegistry::Rebuild() {
+  // Widen by twice the longest step any commander took since the last build, so one that
+  // walks (or is pushed) faster still falls inside its cells until the next build.
+  float longest = 0.0f;
+  const bool consecutive = !stale_ && builtFrame_ == engine::Time::frameCount() - 1;
+  const size_t n = commanders_.size();
+  bounds_.resize(n);
+  live_.assign(n, 0);
+  layers_.assign(n, 0);
+  for (size_t i = 0; i < n; ++i) {
+    Entry& e = commanders_[i];
+    SoldierBehaviour* s = e.soldier.get();
+    if (!s || s->isDead || !e.collider) continue;
+    const engine::Vector3 at = s->transform().position();
+    if (consecutive) longest = std::max(longest, glm::length(at - e.builtAt));
+    e.builtAt = at;
+    bounds_[i] = engine::BoundsOf(e.collider->worldShape());
+    live_[i] = 1;
+    layers_[i] = static_cast<uint8_t>(s->gameObject().layer() & 31);
   }
-  return false;
+  if (consecutive) margin_ = std::max(kMinMargin, 2.0f * longest);
+  for (size_t i = 0; i < n; ++i)
+    if (live_[i]) {
+      bounds_[i].min -= engine::Vector3(margin_);
+      bounds_[i].max += engine::Vector3(margin_);
+    }
+  grid_.Build(bounds_, live_, layers_, kCell);
+  builtFrame_ = engine::Time::frameCount();
+  stale_ = false;
+}
+
+bool CommanderRegistry::AnyInBox(const engine::OrientedBox& box, int layerMask) {
+  if (commanders_.empty()) return false;
+  if (stale_ || builtFrame_ != engine::Time::frameCount()) Rebuild();
+  const engine::Aabb bounds = engine::BoundsOf(box);
+  return grid_.Visit(bounds, static_cast<uint32_t>(layerMask), [&](int id) {
+    const Entry& e = commanders_[static_cast<size_t>(id)];
+    if (!bounds_[static_cast<size_t>(id)].Overlaps(bounds)) return false;
+    if (!e.collider || !Counts(e.soldier.get(), layerMask) || !e.collider->isActiveAndEnabled()) return false;
+    const engine::WorldShape shape = e.collider->worldShape();
+    return bounds.Overlaps(engine::BoundsOf(shape)) && engine::Intersects(box, shape);
+  });
 }
 
 }  // namespace game

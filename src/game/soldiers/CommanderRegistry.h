@@ -1,8 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneSystem.h"
+#include "engine/math/Math.h"
+#include "engine/physics/ColliderIndex.h"
 
 namespace engine {
 class Collider;
@@ -14,30 +17,40 @@ namespace game {
 
 class SoldierBehaviour;
 
-// The scene's commanders, in the order they were made. Most range boxes hold many allies
-// and no commander, so asking the few commanders whether they stand in a box is far
-// cheaper than looking at every ally in it.
+// The scene's commanders, in the order they were made, with a grid of their own over where
+// they stand. Most range boxes hold many allies and no commander, so asking the grid's few
+// commanders near a box is far cheaper than looking at every ally in it.
+//
+// The grid is built once a frame (and again after a commander joins), its bounds widened by
+// more than a commander walks in a frame; the answers themselves test where each nearby
+// commander stands at the moment of asking, and whether it still lives.
 class CommanderRegistry : public engine::SceneSystem {
  public:
-  // Above this many living commanders the range box query is the cheaper way.
-  static constexpr int kListLimit = 24;
-
   explicit CommanderRegistry(engine::Scene&) {}
 
   void Add(SoldierBehaviour* commander);
-  // Living commanders on the layers of `layerMask`, counted up to `limit` + 1.
-  int LivingCount(int layerMask, int limit) const;
-  // Whether a living commander on those layers has a collider touching the box.
-  bool AnyInBox(const engine::OrientedBox& box, int layerMask) const;
+  // Whether a living commander on the layers of `layerMask` has a collider touching the box.
+  bool AnyInBox(const engine::OrientedBox& box, int layerMask);
   // Removed commanders leave the list here, once a frame.
   void EndOfFrame() override;
+
+  size_t size() const { return commanders_.size(); }
 
  private:
   struct Entry {
     engine::Ref<SoldierBehaviour> soldier;
     engine::Collider* collider;  // on the soldier's root; lives as long as the soldier
+    engine::Vector3 builtAt{0.0f};
   };
+  void Rebuild();
+
   std::vector<Entry> commanders_;
+  engine::ColliderIndex grid_;
+  std::vector<engine::Aabb> bounds_;
+  std::vector<uint8_t> live_, layers_;
+  int64_t builtFrame_ = -1;
+  bool stale_ = true;
+  float margin_ = 0.5f;
 };
 
 }  // namespace game

@@ -8,7 +8,6 @@
 #include "game/battlefield/TowerBehaviour.h"
 #include "game/soldiers/CommanderRegistry.h"
 #include "game/soldiers/SoldierBehaviour.h"
-#include "game/soldiers/SoldierType.h"
 
 namespace game {
 namespace {
@@ -93,32 +92,12 @@ SoldierBehaviour* SoldierAttackControl::CheckRangeAgain() {
   return nullptr;
 }
 
-bool SoldierAttackControl::IsLivingCommander(engine::Collider& c) {
-  // Cheapest tests first: most allies in the box are not commanders.
-  engine::GameObject& go = c.gameObject();
-  auto* s = go.GetComponent<SoldierBehaviour>();
-  if (!s || s->isDead) return false;
-  const SoldierType* type = s->soldier_Type ? s->soldier_Type : go.GetComponent<SoldierType>();
-  return type && type->soldierIndex == 2 && go.CompareTag("Soldier");
-}
-
 bool SoldierAttackControl::CommanderInBox(bool& any) {
   engine::Transform& t = transform();
-  CommanderRegistry& registry = scene().System<CommanderRegistry>();
-  int living = registry.LivingCount(AllianceLayer, CommanderRegistry::kListLimit);
-  if (living == 0) return false;
-  if (living <= CommanderRegistry::kListLimit) {
-    bool found = registry.AnyInBox(engine::OrientedBox::From(t.position(), HalfExtents(), t.rotation()), AllianceLayer);
-    any = any || found;
-    return found;
-  }
-  // Commanders everywhere: the box's own contents are the shorter list. The visit stops
-  // at the first commander.
-  return engine::Physics::OverlapBoxAny(t.position(), HalfExtents(), t.rotation(), AllianceLayer,
-                                        [&any](engine::Collider& c) {
-                                          any = true;
-                                          return IsLivingCommander(c);
-                                        });
+  const bool found = scene().System<CommanderRegistry>().AnyInBox(
+      engine::OrientedBox::From(t.position(), HalfExtents(), t.rotation()), AllianceLayer);
+  any = any || found;
+  return found;
 }
 
 void SoldierAttackControl::CheckCommander() {

@@ -46,7 +46,6 @@ class SoldierAttackControl : public engine::Behaviour {
  private:
   engine::Vector3 HalfExtents() const;
   int Query(int layerMask);
-  static bool IsLivingCommander(engine::Collider& c);
   // Whether a living commander of the own side is in the range box; sets `any` when the
   // box is known to hold something.
   bool CommanderInBox(bool& any);

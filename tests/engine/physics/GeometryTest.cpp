@@ -125,3 +125,50 @@ TEST(GeometryTest, SphereAndCapsuleAgainstABoxUseTheirTrueDistance) {
 }
 
 }  // namespace
+
+namespace {
+
+// The quick answers for boxes facing up or down the field must never contradict the full
+// tests: random pairs, many of them within a hair of touching.
+TEST(GeometryTest, QuickTestsForAlignedShapesNeverContradictTheFullTests) {
+  Random::InitState(5);
+  int decided = 0, nearTouching = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const Quaternion facing = i % 2 ? Euler(0, 180, 0) : Quaternion(1, 0, 0, 0);
+    const OrientedBox q = OrientedBox::From({R(-1, 1), R(-1, 1), R(-1, 1)}, {R(0.2f, 2), R(0.2f, 2), R(0.2f, 2)}, facing);
+    ASSERT_TRUE(IsAxisAligned(q));
+    WorldShape s;
+    const bool box = i % 3 != 0;
+    if (box) {
+      s.kind = ShapeKind::Box;
+      s.box = OrientedBox::From({}, {R(0.1f, 1), R(0.1f, 1), R(0.1f, 1)}, i % 4 ? Quaternion(1, 0, 0, 0) : Euler(0, 180, 0));
+    } else {
+      s.kind = ShapeKind::Capsule;
+      s.radius = R(0.1f, 0.6f);
+      s.segment = {0, R(0.0f, 1.0f), 0};
+    }
+    // Touching along a random axis, then nudged in or out by a little or a lot.
+    const int axis = i % 3;
+    Vector3 reach = q.halfExtents + (box ? s.box.halfExtents : Vector3(s.radius, s.radius + s.segment.y, s.radius));
+    Vector3 c = q.center + Vector3(R(-0.5f, 0.5f), R(-0.5f, 0.5f), R(-0.5f, 0.5f)) * reach;
+    const float nudge = (i % 5 == 0 ? R(-1e-4f, 1e-4f) : R(-0.5f, 0.5f));
+    c[axis] = q.center[axis] + (i % 2 ? 1.0f : -1.0f) * (reach[axis] + nudge);
+    s.box.center = c;
+    const int quick = box ? AlignedBoxesIntersect(q, s.box) : AlignedBoxUprightCapsuleIntersect(q, s);
+    if (quick < 0) {
+      ++nearTouching;
+      continue;
+    }
+    ++decided;
+    ASSERT_EQ(quick == 1, Intersects(q, s)) << i;
+  }
+  EXPECT_GT(decided, 15000);
+  EXPECT_GT(nearTouching, 100) << "the pairs within a hair are left to the full test";
+  WorldShape leaning;
+  leaning.kind = ShapeKind::Capsule;
+  leaning.segment = {0.3f, 0.5f, 0};
+  EXPECT_FALSE(IsUpright(leaning));
+  EXPECT_FALSE(IsAxisAligned(OrientedBox::From({}, Vector3(1), Euler(0, 30, 0))));
+}
+
+}  // namespace

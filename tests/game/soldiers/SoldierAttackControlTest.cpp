@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "game/soldiers/CommanderRegistry.h"
 #include "game/soldiers/SoldierFixture.h"
 
 namespace {
@@ -68,8 +67,8 @@ TEST_F(SoldierAttackControlTest, DeadSoldiersAreNeverTargetsAndABoxOfDeadEndsThe
 }
 
 TEST_F(SoldierAttackControlTest, CommanderAuraShowsOnItselfAndOnNeighboursWithTheCommanderInTheirBox) {
-  // Alone, and among more commanders elsewhere than the soldiers ask one by one.
-  for (int others : {0, game::CommanderRegistry::kListLimit + 6}) {
+  // Alone, and among a crowd of commanders elsewhere.
+  for (int others : {0, 30}) {
     for (int i = 0; i < others; ++i) Spawn(2, true, {static_cast<float>(i % 6) - 3.0f, 0, 60.0f + (i / 6) * 2.0f});
     float z = others ? 120.0f : 20.0f;
     SoldierBehaviour& commander = Spawn(2, true, {0, 0, z});

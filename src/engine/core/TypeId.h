@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Component;
+
+namespace detail {
+
+// Small dense ids per class, handed out on first use, so look-ups compare integers
+// instead of walking the class hierarchy. Components and scene systems count separately.
+uint32_t NextComponentTypeId();
+uint32_t NextSystemTypeId();
+
+template <class T>
+uint32_t ComponentTypeId() {
+  static const uint32_t id = NextComponentTypeId();
+  return id;
+}
+template <class T>
+uint32_t SystemTypeId() {
+  static const uint32_t id = NextSystemTypeId();
+  return id;
+}
+
+// Whether components of class `derived` are also of class `base`, learnt once per pair
+// from one instance and remembered.
+class TypeRelations {
+ public:
+  using Test = bool (*)(const Component&);
+  static bool IsA(uint32_t derived, uint32_t base, const Component& sample, Test test) {
+    if (derived < table_.size() && base < table_[derived].size() && table_[derived][base] != 0)
+      return table_[derived][base] == 2;
+    return Learn(derived, base, sample, test);
+  }
+
+ private:
+  static bool Learn(uint32_t derived, uint32_t base, const Component& sample, Test test);
+  static std::vector<std::vector<uint8_t>> table_;  // 0 unknown, 1 no, 2 yes
+};
+
+}  // namespace detail
+}  // namespace engine

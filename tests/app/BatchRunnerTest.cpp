@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/BatchRunner.h"
+
+namespace {
+
+using app::BatchRunner;
+
+TEST(BatchRunnerTest, OutputsComeInTaskOrderWhateverOrderTheWorkersFinishIn) {
+  int parentState = 41;  // what a worker sees is this process as it stood at the start
+  std::vector<int> order;
+  std::vector<std::string> texts;
+  std::vector<int> progress;
+  const bool ok = BatchRunner(4).Run(
+      8,
+      [&](int i) {
+        ::usleep(static_cast<useconds_t>((8 - i) * 3000));  // the last tasks finish first
+        parentState += i;  // stays in the worker
+        return "task " + std::to_string(i) + " saw " + std::to_string(parentState);
+      },
+      [&](int i, const BatchRunner::Output& out) {
+        EXPECT_TRUE(out.ok);
+        order.push_back(i);
+        texts.push_back(out.text);
+      },
+      [&](int done, int total) {
+        EXPECT_EQ(total, 8);
+        progress.push_back(done);
+      });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(texts[0], "task 0 saw 41");
+  EXPECT_EQ(texts[5], "task 5 saw 46");
+  EXPECT_EQ(progress, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(parentState, 41);
+}
+
+TEST(BatchRunnerTest, AFailedWorkerIsReportedAndTheOthersStillDeliver) {
+  std::vector<BatchRunner::Output> outs;
+  const bool ok = BatchRunner(2).Run(
+      4,
+      [](int i) -> std::string {
+        if (i == 1) throw std::runtime_error("bad stage");
+        if (i == 2) ::_exit(3);
+        return std::string(100000, static_cast<char>('a' + i));  // more than a pipe holds
+      },
+      [&](int, const BatchRunner::Output& out) { outs.push_back(out); });
+  EXPECT_FALSE(ok);
+  ASSERT_EQ(outs.size(), 4u);
+  EXPECT_TRUE(outs[0].ok);
+  EXPECT_EQ(outs[0].text, std::string(100000, 'a'));
+  EXPECT_FALSE(outs[1].ok);
+  EXPECT_EQ(outs[1].text, "bad stage");
+  EXPECT_FALSE(outs[2].ok);
+  EXPECT_EQ(outs[2].text, "the worker exited with status 3");
+  EXPECT_EQ(outs[3].text, std::string(100000, 'd'));
+}
+
+}  // namespace
