@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "app/ArgumentChecks.h"
+#include "app/BatchRunner.h"
 #include "app/BattleStats.h"
 #include "app/Campaign.h"
-#include "app/ForkPool.h"
 #include "app/SimCommand.h"
 #include "app/SweepPlan.h"
 #include "app/SweepSummary.h"
@@ -84,8 +84,7 @@ std::string SweepCommand::CampaignRows(int number, int firstStage, int stages) c
       stats.soldierLevels[at] = j["levels"]["soldier"].size() > at ? j["levels"]["soldier"][at].get<int>() : 0;
       stats.skillLevels[at] = j["levels"]["skill"].size() > at ? j["levels"]["skill"][at].get<int>() : 0;
     }
-    if (!rows.empty()) rows += '\x1e';
-    rows += stats.CsvRow(b, o.seed, player_);
+    rows += stats.CsvRow(b, o.seed, player_) + '\n';
     stats = BattleStats{};
   });
   engine::Trace::SetListener(nullptr);
@@ -101,6 +100,23 @@ int SweepCommand::Summarize() const {
     return 1;
   }
   return 0;
+}
+
+std::string SweepCommand::BattleRow(const SweepPlan::Battle& b) const {
+  engine::MemoryPreferenceStore store;  // a fresh player for every battle
+  engine::PlayerPrefs::SetStore(&store);
+  BattleStats stats;
+  engine::Trace::SetListener(&stats);
+  SimOptions o;
+  o.stage = b.stage;
+  o.seed = seed_;
+  o.player = player_;
+  o.maxSeconds = maxSeconds_;
+  const BattleOutcome outcome = RunHeadlessBattle(o, b.number);
+  stats.ReadCardLevels();
+  engine::Trace::SetListener(nullptr);
+  engine::PlayerPrefs::SetStore(nullptr);
+  return stats.CsvRow(outcome, seed_ + static_cast<uint64_t>(b.number), player_) + '\n';
 }
 
 int SweepCommand::Run() const {
@@ -129,108 +145,68 @@ int SweepCommand::Run() const {
   }
 
   // Campaigns are the sweep's units instead of battles: campaign k is "stage 1, battle k".
+  const int firstStage = plan.firstStage, stages = plan.lastStage - plan.firstStage + 1;
   if (campaigns_ > 0) {
     plan.battlesPerStage = campaigns_;
-    const int firstStage = plan.firstStage, stages = plan.lastStage - plan.firstStage + 1;
     plan.lastStage = plan.firstStage;
-    std::vector<SweepPlan::Battle> runs = plan.Battles();
-    std::vector<std::string> rows(runs.size());
-    auto job = [&](size_t i) { return CampaignRows(runs[i].number, firstStage, stages); };
-    auto done = [&](size_t i, const std::string& line) {
-      if (i < rows.size()) rows[i] = line;
-      std::fprintf(stderr, "sweep: %zu campaigns done\n", static_cast<size_t>(std::count_if(
-                                                               rows.begin(), rows.end(), [](auto& r) { return !r.empty(); })));
-    };
-    std::string error;
-    if (!ForkPool::Run(runs.size(), jobs_, job, done, error)) {
-      std::fprintf(stderr, "bulwark: %s\n", error.c_str());
-      return 1;
-    }
-    std::ostringstream all;
-    all << BattleStats::CsvHeader() << '\n';
-    if (plan.shard == 1) battlesOut << BattleStats::CsvHeader() << '\n';
-    size_t count = 0;
-    for (const std::string& joined : rows)
-      for (size_t from = 0; from < joined.size();) {
-        size_t to = joined.find('\x1e', from);
-        if (to == std::string::npos) to = joined.size();
-        const std::string row = joined.substr(from, to - from);
-        battlesOut << row << '\n';
-        all << row << '\n';
-        ++count;
-        from = to + 1;
-      }
-    battlesOut.close();
-    std::istringstream in(all.str());
-    if (!battlesOut || !SweepSummary::Write(in, battlesFile.string(), summaryFile.string(), error)) {
-      std::fprintf(stderr, "bulwark: %s\n", error.empty() ? ("cannot write " + battlesFile.string()).c_str() : error.c_str());
-      return 1;
-    }
-    std::printf("sweep: %zu campaigns (shard %d/%d), %zu battles, in %s\n", runs.size(), plan.shard, plan.shards, count,
-                out_.c_str());
-    return 0;
   }
-
-  const std::vector<SweepPlan::Battle> battles = plan.Battles();
-  auto job = [&](size_t i) {
-    const SweepPlan::Battle& b = battles[i];
-    engine::MemoryPreferenceStore store;  // a fresh player for every battle
-    engine::PlayerPrefs::SetStore(&store);
-    BattleStats stats;
-    engine::Trace::SetListener(&stats);
-    SimOptions o;
-    o.stage = b.stage;
-    o.seed = seed_;
-    o.player = player_;
-    o.maxSeconds = maxSeconds_;
-    const BattleOutcome outcome = RunHeadlessBattle(o, b.number);
-    stats.ReadCardLevels();
-    engine::Trace::SetListener(nullptr);
-    engine::PlayerPrefs::SetStore(nullptr);
-    return stats.CsvRow(outcome, seed_ + static_cast<uint64_t>(b.number), player_);
+  const std::vector<SweepPlan::Battle> units = plan.Battles();
+  const int count = static_cast<int>(units.size());
+  auto task = [&](int i) {
+    const SweepPlan::Battle& unit = units[static_cast<size_t>(i)];
+    return campaigns_ > 0 ? CampaignRows(unit.number, firstStage, stages) : BattleRow(unit);
   };
-  std::vector<std::string> rows(battles.size());
-  size_t finished = 0;
-  const bool terminal = ::isatty(2) != 0;
-  size_t nextReport = 0;
-  auto done = [&](size_t i, const std::string& row) {
-    if (i < rows.size()) rows[i] = row;
-    ++finished;
-    if (terminal) {
-      std::fprintf(stderr, "\rsweep: %zu/%zu battles", finished, rows.size());
-    } else if (finished >= nextReport || finished == rows.size()) {
-      std::fprintf(stderr, "sweep: %zu/%zu battles\n", finished, rows.size());
-      nextReport = finished + std::max<size_t>(1, rows.size() / 10);
+  const bool terminal = campaigns_ == 0 && ::isatty(2) != 0;
+  int nextReport = 0;
+  auto progress = [&](int done, int total) {
+    if (campaigns_ > 0) {
+      std::fprintf(stderr, "sweep: %d campaigns done\n", done);
+    } else if (terminal) {
+      std::fprintf(stderr, "\rsweep: %d/%d battles", done, total);
+    } else if (done >= nextReport || done == total) {
+      std::fprintf(stderr, "sweep: %d/%d battles\n", done, total);
+      nextReport = done + std::max(1, total / 10);
     }
   };
-  std::string error;
-  const bool ok = ForkPool::Run(battles.size(), jobs_, job, done, error);
+  std::string rows, failure;
+  auto gather = [&](int i, const BatchRunner::Output& out) {
+    if (out.ok) {
+      rows += out.text;
+    } else if (failure.empty()) {
+      const SweepPlan::Battle& unit = units[static_cast<size_t>(i)];
+      failure = campaigns_ > 0 ? fmt::format("campaign {} could not be played: {}", unit.number + 1, out.text)
+                               : fmt::format("battle {} of stage {} could not be played: {}", unit.number + 1,
+                                             unit.stage, out.text);
+    }
+  };
+  BatchRunner(jobs_).Run(count, task, gather, progress);
   if (terminal) std::fprintf(stderr, "\n");
-  if (!ok) {
-    std::fprintf(stderr, "bulwark: %s\n", error.c_str());
+  if (!failure.empty()) {
+    std::fprintf(stderr, "bulwark: %s\n", failure.c_str());
     return 1;
   }
 
   // Only the first shard carries the header, so shards concatenate into the whole sweep.
-  std::ostringstream all;
-  all << BattleStats::CsvHeader() << '\n';
   if (plan.shard == 1) battlesOut << BattleStats::CsvHeader() << '\n';
-  for (const std::string& row : rows) {
-    battlesOut << row << '\n';
-    all << row << '\n';
-  }
+  battlesOut << rows;
   battlesOut.close();
   if (!battlesOut) {
     std::fprintf(stderr, "bulwark: cannot write %s\n", battlesFile.c_str());
     return 1;
   }
-  std::istringstream in(all.str());
+  std::istringstream in(BattleStats::CsvHeader() + '\n' + rows);
+  std::string error;
   if (!SweepSummary::Write(in, battlesFile.string(), summaryFile.string(), error)) {
     std::fprintf(stderr, "bulwark: %s\n", error.c_str());
     return 1;
   }
-  std::printf("sweep: %zu battles of stages %d-%d (shard %d/%d) in %s\n", rows.size(), plan.firstStage,
-              plan.lastStage, plan.shard, plan.shards, out_.c_str());
+  const size_t battles = static_cast<size_t>(std::count(rows.begin(), rows.end(), '\n'));
+  if (campaigns_ > 0)
+    std::printf("sweep: %d campaigns (shard %d/%d), %zu battles, in %s\n", count, plan.shard, plan.shards, battles,
+                out_.c_str());
+  else
+    std::printf("sweep: %zu battles of stages %d-%d (shard %d/%d) in %s\n", battles, plan.firstStage, plan.lastStage,
+                plan.shard, plan.shards, out_.c_str());
   return 0;
 }
 

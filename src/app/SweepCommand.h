@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/SweepPlan.h"
+
 namespace CLI {
 class App;
 }
@@ -22,7 +24,8 @@ class SweepCommand {
 
  private:
   int Summarize() const;
-  // One campaign's battles as rows, separated by '\x1e' (the worker's reply is one line).
+  // One battle's row, and one campaign's battles as rows, each row ending in a newline.
+  std::string BattleRow(const SweepPlan::Battle& battle) const;
   std::string CampaignRows(int number, int firstStage, int stages) const;
 
   CLI::App* command_ = nullptr;
