@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -14,9 +15,17 @@
 
 namespace {
 
-std::string ScratchPath(const char* what) {
-  return std::string("/tmp/bulwark-fuzz-replay-") + std::to_string(getpid()) + "-" + what;
-}
+// Two files in memory, made once per process and removed at exit.
+struct Scratch {
+  std::string in = Path("in"), again = Path("again");
+  ~Scratch() {
+    std::remove(in.c_str());
+    std::remove(again.c_str());
+  }
+  static std::string Path(const char* what) {
+    return std::string("/dev/shm/bulwark-fuzz-replay-") + std::to_string(getpid()) + "-" + what;
+  }
+};
 
 void Write(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -30,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string mark = "@VERSION@";
   for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at))
     text.replace(at, mark.size(), app::BuildVersion());
-  static const std::string path = ScratchPath("in"), again = ScratchPath("again");
+  static const Scratch scratch;
+  const std::string& path = scratch.in;
+  const std::string& again = scratch.again;
   Write(path, text);
   app::Replay replay;
   try {
