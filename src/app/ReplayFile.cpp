@@ -111,7 +111,8 @@ struct LineReader {
 };
 
 Replay::Header DecodeHeader(const json& j, const LineReader& r) {
-  if (!j.is_object() || j.value("replay", "") != "bulwark")
+  const auto mark = j.find("replay");
+  if (mark == j.end() || !mark->is_string() || *mark != "bulwark")
     throw ReplayError(fmt::format("{} is not a Bulwark replay", r.path));
   Replay::Header h;
   const int64_t format = r.Int(j, "format", 0, 1 << 20);

@@ -223,6 +223,7 @@ TEST_F(ReplayTest, AReplayFromAnotherVersionOrDamagedIsRefusedWithAReason) {
       {"frame", badFrame, "line 2: \"f\" is -4"},
       {"huge", hugeX, "line 2: \"x\" is too large"},
       {"text", "hello\n", "is not a Bulwark replay"},
+      {"mark", "{\"replay\":2}\n", "is not a Bulwark replay"},
       {"empty", "", "empty"},
   };
   for (const Case& c : cases) {
