@@ -92,11 +92,12 @@ bool NovicePlayer::Pan(engine::InputScript& input, bool upField, float share) {
 bool NovicePlayer::FollowArrow(engine::InputScript& input) {
   game::TutorialBehaviour* t = tutorial_.get();
   if (!t || !t->Tutorial || !t->TutorialArrow || !t->TutorialArrow->activeInHierarchy()) return false;
-  const Vector2 at = engine::RectTransform::Of(*t->TutorialArrow).screenRect().center();
-  if (t->PointedUI()) {
-    Tap(input, at);
+  // The arrow stands beside its target with its tip on it: the target is what is pressed.
+  if (engine::RectTransform* ui = t->PointedUI()) {
+    Tap(input, ui->screenRect().center());
     return true;
   }
+  const Vector2 at = t->ArrowTip();
   engine::GameObject* target = t->CurrentClickAbleObject.get();
   engine::Camera* cam = engine::Camera::main();
   if (!target || !cam) return false;

@@ -73,6 +73,9 @@ void ScreenshotCommand::Attach(CLI::App& cli) {
       });
   command_->add_flag("--dev-panel", options_.devPanel, "Show the developer panel (F1) in the picture");
   command_->add_option("--audio-out", options_.audioOut, "Also write the run's sound as a 16-bit stereo WAV file");
+  command_->add_option("--player", options_.playerName, "Who plays a battle: auto, buyer, novice or none")
+      ->check(CLI::IsMember({"auto", "buyer", "novice", "none"}));
+  command_->add_flag("--tutorial", options_.tutorial, "Keep the lessons of a fresh store (the tutorial arrow shows)");
 }
 
 bool ScreenshotCommand::Chosen() const { return command_ && command_->parsed(); }
@@ -115,9 +118,9 @@ int ScreenshotCommand::CaptureGameScene(ScreenshotOptions o, std::string& error)
     auto services = StartupServices::Start(scratch.path.string());
     if (std::string why = LoadGameContent(o.gameDataDir); !why.empty()) throw std::runtime_error(why);
     // As the menu would leave it for the stage this battle scene plays (the menu: stage 1).
-    if (o.scene >= content::kMenuScene) PrepareStoreForStage(std::max(1, o.scene - 1), false);
+    if (o.scene >= content::kMenuScene) PrepareStoreForStage(std::max(1, o.scene - 1), o.tutorial);
     std::unique_ptr<SimPlayer> player;
-    if (o.scene >= content::kFirstBattleScene) player = MakeSimPlayer("auto");
+    if (o.scene >= content::kFirstBattleScene) player = MakeSimPlayer(o.playerName);
     o.player = player.get();
     status = Capture(o, error);
   } catch (const std::exception& e) {

@@ -23,6 +23,8 @@ struct ScreenshotOptions {
   bool devPanel = false;          // with the developer panel open
   std::vector<std::string> keys;  // "C@6": key C pressed at 6 s of game time
   std::string audioOut;           // a WAV file for the scene's sound over the run; empty: none
+  std::string playerName = "auto";  // who plays a battle scene: auto, buyer, novice or none
+  bool tutorial = false;            // keep the lessons of a fresh store (shows the tutorial arrow)
 };
 
 // `bulwark screenshot --out FILE.png [--scene N] [--seconds T] [--size WxH] [--seed S]`:

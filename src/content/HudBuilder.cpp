@@ -25,6 +25,7 @@
 #include "game/battle/MoneyUIMovement.h"
 #include "game/battle/TransitionCircle.h"
 #include "game/tutorial/MenuTutorialOnGameplay.h"
+#include "game/tutorial/PointerArrow.h"
 #include "game/tutorial/TutorialBehaviour.h"
 
 namespace content {
@@ -32,6 +33,20 @@ namespace content {
 using namespace hud;
 
 namespace {
+
+// The purchase button's layout in canvas units from its centre (see BuildPurchaseButton).
+namespace purchase {
+const Vector2 kButtonSize{540, 500}, kBarSize{510, 110}, kNameSize{490, 110}, kCornerSize{110, 110};
+const Vector2 kNameBarAt{0, 185}, kInfoBarAt{0, -175};
+const Vector2 kIconAt{0, 25}, kIconSize{200, 200}, kKeyAt{-195, 25}, kInfoAt{195, 25};
+// Inside the bottom bar: the level on the left half, the coin and price on the right half.
+const Vector2 kLevelAt{-130, 0}, kLevelSize{240, 110}, kPriceAt{130, 0}, kPriceSize{240, 110};
+constexpr float kCoinSide = 70, kPriceTextWidth = 160;
+const Vector2 kLockedAt = kInfoBarAt;
+// The longest kind names ("Flamethrower", "Breaker Shell") fit the name bar at this size.
+constexpr int kNameFont = 79, kKeyFont = 99, kLevelFont = 64, kPriceFont = 96;
+const Vector4 kBarColour{0.06f, 0.07f, 0.10f, 0.78f};
+}  // namespace purchase
 
 void BuildTopBar(Hud& h) {
   InGameUI& ui = h.ui;
@@ -90,49 +105,61 @@ void BuildTopBar(Hud& h) {
                                   static_cast<int>(kSmall));
 }
 
-// One purchase button: kind name, level, price with a coin, and the two covers.
+// One purchase button, in three rows so nothing covers anything: the kind's name on a dark
+// bar across the top; the hotkey, the picture and the "i" button in the middle; the level
+// and the price with a coin on a dark bar at the bottom. The dark bars keep white and gold
+// text readable on every kind's colour, from dark blue to yellow.
 InGameUI::Incremental BuildPurchaseButton(Hud& h, GameObject& drawer, int i, const std::string& name,
                                           int price, Vector4 colour, int soldierIndexBase) {
+  using namespace purchase;
   InGameUI::Incremental rec;
   engine::Button& b = h.kit.TextButton(
-      name, drawer, {{0.5f, 0.5f}, {-1160.0f + 580.0f * static_cast<float>(i), 0}, {540, 500}}, "", 0,
-      colour);
+      name, drawer, {{0.5f, 0.5f}, {-1160.0f + 580.0f * static_cast<float>(i), 0}, kButtonSize}, "", 0, colour);
   h.AddPopper(b.gameObject());
   rec.button = &b;
   GameObject& go = b.gameObject();
   go.setTag("IgnoreUI");  // a press on a purchase button is not a press on the field
-  h.kit.Label("Name", go, {{0.5f, 1.0f}, {0, -70}, {520, 110}}, name, static_cast<int>(kSmall * 0.72f));
-  h.kit.Panel("Icon", go, {{0.5f, 0.5f}, {0, 40}, {220, 220}}, Vector4(0.90f, 0.90f, 0.86f, 1.0f),
+  auto bar = [&h](const char* barName, GameObject& parent, Vector2 at) -> GameObject& {
+    engine::Image& img = h.kit.Panel(barName, parent, {{0.5f, 0.5f}, at, kBarSize}, kBarColour);
+    img.raycastTarget = false;
+    return img.gameObject();
+  };
+  GameObject& nameBar = bar("NameBar", go, kNameBarAt);
+  h.kit.Label("Name", nameBar, {{0.5f, 0.5f}, {0, 0}, kNameSize}, name, kNameFont);
+  h.kit.Panel("Icon", go, {{0.5f, 0.5f}, kIconAt, kIconSize}, Vector4(0.90f, 0.90f, 0.86f, 1.0f),
               CardSprite(soldierIndexBase + i))
       .raycastTarget = false;
-  // The keyboard key that presses it, beside the picture.
-  h.kit.Label("Key", go, {{0.0f, 0.5f}, {70, 40}, {110, 110}}, InGameUI::PurchaseKeyLabel(soldierIndexBase == 0, i),
-              static_cast<int>(kSmall * 0.9f), palette::kGold);
-  rec.levelText = &h.kit.Label("LevelText", go, {{0.5f, 0.0f}, {-140, 80}, {250, 110}}, "Level 1",
-                               static_cast<int>(kSmall * 0.62f));
-  GameObject& priceHolder = h.kit.Empty("Price", go, {{0.5f, 0.0f}, {120, 80}, {280, 130}});
-  h.kit.Panel("Coin", priceHolder, {{0.5f, 0.5f}, {-80, 0}, {80, 80}}, palette::kGold, "coin")
+  // The keyboard key that presses it, as a key cap left of the picture.
+  engine::Image& cap = h.kit.Panel("KeyCap", go, {{0.5f, 0.5f}, kKeyAt, kCornerSize}, kBarColour);
+  cap.raycastTarget = false;
+  h.kit.Label("Key", cap.gameObject(), {{0.5f, 0.5f}, {0, 0}, kCornerSize},
+              InGameUI::PurchaseKeyLabel(soldierIndexBase == 0, i), kKeyFont, palette::kGold);
+  GameObject& infoBar = bar("InfoBar", go, kInfoBarAt);
+  rec.levelText = &h.kit.Label("LevelText", infoBar, {{0.5f, 0.5f}, kLevelAt, kLevelSize}, "Level 1", kLevelFont);
+  GameObject& priceHolder = h.kit.Empty("Price", infoBar, {{0.5f, 0.5f}, kPriceAt, kPriceSize});
+  h.kit.Panel("Coin", priceHolder, {{0.0f, 0.5f}, {kCoinSide * 0.5f + 5, 0}, {kCoinSide, kCoinSide}}, palette::kGold,
+              "coin")
       .raycastTarget = false;
-  rec.priceText = &h.kit.Label("PriceText", priceHolder, {{0.5f, 0.5f}, {50, 0}, {180, 130}},
-                               std::to_string(price), static_cast<int>(kNormal * 0.75f), palette::kGold);
+  rec.priceText = &h.kit.Label("PriceText", priceHolder, {{1.0f, 0.5f}, {-kPriceTextWidth * 0.5f, 0}, {kPriceTextWidth, kBarSize.y}},
+                               std::to_string(price), kPriceFont, palette::kGold);
+  rec.priceText->alignment = engine::TextAnchor::MiddleLeft;
   // The covers take the press of a button that cannot buy, so a refused purchase is heard.
-  engine::Image& disabled =
-      h.kit.Panel("DisabledCover", go, {{0.5f, 0.5f}, {0, 0}, {540, 500}}, palette::kShade);
+  engine::Image& disabled = h.kit.Panel("DisabledCover", go, {{0.5f, 0.5f}, {0, 0}, kButtonSize}, palette::kShade);
   disabled.gameObject().setTag("IgnoreUI");
   UiKit::SoundOnClick(disabled.gameObject().AddComponent<engine::Button>(), "wrongDoor");
   rec.disabledCover = &disabled.gameObject();
   engine::Image& locked =
-      h.kit.Panel("LockedCover", go, {{0.5f, 0.5f}, {0, 0}, {540, 500}}, Vector4(0.2f, 0.2f, 0.22f, 0.92f));
+      h.kit.Panel("LockedCover", go, {{0.5f, 0.5f}, {0, 0}, kButtonSize}, Vector4(0.2f, 0.2f, 0.22f, 0.92f));
   locked.gameObject().setTag("IgnoreUI");
   UiKit::SoundOnClick(locked.gameObject().AddComponent<engine::Button>(), "wrongDoor");
-  // The kind's name on the cover, above the word, so a locked button still says what it is.
-  h.kit.Label("Name", locked.gameObject(), {{0.5f, 1.0f}, {0, -70}, {520, 110}}, name, static_cast<int>(kSmall * 0.72f));
-  h.kit.Label("Locked", locked.gameObject(), {{0.5f, 0.5f}, {0, -40}, {520, 150}}, h.config.Text("locked"),
-              static_cast<int>(kSmall));
+  // The kind's name on the cover where it stands on the button, so a locked one still says what it is.
+  h.kit.Label("Name", locked.gameObject(), {{0.5f, 0.5f}, kNameBarAt, kNameSize}, name, kNameFont);
+  h.kit.Label("Locked", locked.gameObject(), {{0.5f, 0.5f}, kLockedAt, {kNameSize.x, kBarSize.y}},
+              h.config.Text("locked"), static_cast<int>(kSmall));
   locked.gameObject().SetActive(false);
   rec.LockedCover = &locked.gameObject();
   // Over the covers: a kind can be read about before it can be bought.
-  AddInfoButton(h.kit, go, soldierIndexBase + i, {{1.0f, 1.0f}, {-60, -60}, {110, 110}});
+  AddInfoButton(h.kit, go, soldierIndexBase + i, {{0.5f, 0.5f}, kInfoAt, kCornerSize});
   return rec;
 }
 
@@ -227,9 +254,11 @@ void BuildStartAndTutorial(Hud& h, game::TutorialBehaviour& tutorial,
   // Below the middle, over open ground at the resting view rather than over a trench line.
   tutorial.tutorialText = &h.kit.Label("TutorialCaption", h.root, {{0.5f, 0.5f}, {0, -400}, {2800, 300}}, "",
                                        static_cast<int>(kNormal), palette::kGold);
-  engine::Image& arrow =
-      h.kit.Panel("TutorialArrow", h.root, {{0.0f, 0.0f}, {0, 0}, {260, 260}}, palette::kGold, "pointer");
+  // Drawn by its picture alone (white keeps the picture's own colours); the caption rides behind it.
+  engine::Image& arrow = h.kit.Panel("TutorialArrow", h.root, {{0.0f, 0.0f}, {0, 0}, {kArrowSide, kArrowSide}},
+                                     palette::kText, game::PointerArrow::SpriteFor({0.0f, -1.0f}));
   arrow.raycastTarget = false;
+  arrow.gameObject().AddComponent<game::PointerArrow>().caption = &tutorial.tutorialText->rectTransform();
   arrow.gameObject().SetActive(false);
   tutorial.TutorialArrow = &arrow.gameObject();
   engine::Image& pan =

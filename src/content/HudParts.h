@@ -31,6 +31,7 @@ using game::InGameUI;
 constexpr int kUiLayer = 5;
 // Canvas units: the HUD is laid out for a canvas 3000 units wide (the scaler matches the width).
 constexpr float kSmall = 110, kNormal = 150, kLarge = 260, kHuge = 420;
+constexpr float kArrowSide = 320;  // the tutorial's arrow
 
 inline const Vector4 kSoldierColours[5] = {{0.25f, 0.50f, 0.85f, 1},
                                            {0.30f, 0.42f, 0.70f, 1},

@@ -25,6 +25,7 @@
 #include "game/menu/BottomPanelController.h"
 #include "game/menu/LevelMap.h"
 #include "game/menu/MenuTutorialOnMenu.h"
+#include "game/tutorial/PointerArrow.h"
 
 namespace content {
 
@@ -142,8 +143,10 @@ void BuildMenuScene(engine::Scene& scene, const BattleConfig& config, const std:
     if (engine::Transform* back = screen->transform().Find("Back"))
       if (auto* b = back->gameObject().GetComponent<engine::Button>()) b->onClick.AddListener([&tabs] { tabs.AnimSet(2); });
   menuTutorial->menuButtons = {&play};
-  engine::Image& arrow = kit.Panel("TutorialArrow", root, {{0.0f, 0.0f}, {0, 0}, {260, 260}}, palette::kGold, "pointer");
+  engine::Image& arrow = kit.Panel("TutorialArrow", root, {{0.0f, 0.0f}, {0, 0}, {320, 320}}, palette::kText,
+                                   game::PointerArrow::SpriteFor({0.0f, -1.0f}));
   arrow.raycastTarget = false;
+  arrow.gameObject().AddComponent<game::PointerArrow>();
   arrow.gameObject().SetActive(false);
   menuTutorial->tutorialArrow = &arrow.gameObject();
 

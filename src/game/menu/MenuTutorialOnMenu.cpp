@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/menu/CardManager.h"
 #include "game/persistence/SaveLoadManager.h"
+#include "game/tutorial/PointerArrow.h"
 
 namespace game {
 
@@ -66,7 +67,7 @@ void MenuTutorialOnMenu::SetArrowPoseUI(engine::RectTransform* UIObject) {
 engine::Routine MenuTutorialOnMenu::FollowUIObject(engine::Ref<engine::RectTransform> UIObject) {
   while (true) {
     if (UIObject && tutorialArrow)
-      if (auto* rt = tutorialArrow->GetComponent<engine::RectTransform>()) rt->SetScreenCenter(UIObject->screenRect().center());
+      PointerArrow::PointAtRect(*tutorialArrow, UIObject->screenRect());
     co_await engine::WaitForNextFrame();
   }
 }

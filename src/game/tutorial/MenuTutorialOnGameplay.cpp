@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "game/persistence/SaveLoadManager.h"
+#include "game/tutorial/PointerArrow.h"
 #include "game/tutorial/TutorialBehaviour.h"
 
 namespace game {
@@ -33,7 +34,7 @@ void MenuTutorialOnGameplay::SetArrowPoseUI(engine::RectTransform* UIObject) {
 engine::Routine MenuTutorialOnGameplay::FollowUIObject(engine::Ref<engine::RectTransform> UIObject) {
   while (true) {
     if (UIObject && TutorialArrow)
-      if (auto* rt = TutorialArrow->GetComponent<engine::RectTransform>()) rt->SetScreenCenter(UIObject->screenRect().center());
+      PointerArrow::PointAtRect(*TutorialArrow, UIObject->screenRect());
     co_await engine::WaitForNextFrame();
   }
 }

@@ -1,6 +1,7 @@
 #include "game/tutorial/TutorialBehaviour.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -14,6 +15,7 @@
 #include "game/battle/InGameUI.h"
 #include "game/camera/UIHitFilter.h"
 #include "game/persistence/SaveLoadManager.h"
+#include "game/tutorial/PointerArrow.h"
 
 namespace game {
 
@@ -169,32 +171,50 @@ void TutorialBehaviour::PlaceOnWorld(const GameObject& target) {
   if (!cam || !TutorialArrow) return;
   // The HUD is a screen-space canvas, so the screen point is where the arrow goes.
   const engine::Vector3 screen = cam->WorldToScreenPoint(target.transform().position());
-  if (auto* rt = TutorialArrow->GetComponent<RectTransform>()) rt->SetScreenCenter(ClearPointToward(screen));
+  const auto [aim, clear] = ClearPointToward(screen);
+  auto* pointer = TutorialArrow->GetComponent<PointerArrow>();
+  if (!pointer) {
+    if (auto* rt = TutorialArrow->GetComponent<RectTransform>()) rt->SetScreenCenter(clear);
+  } else if (screen.z > 0.0f && glm::distance(aim, clear) < 0.5f) {
+    pointer->PointAtPoint(clear);  // in sight: the tip on the target itself
+  } else {
+    pointer->PointToward(clear, aim);
+  }
 }
 
-engine::Vector2 TutorialBehaviour::ClearPointToward(engine::Vector3 screen) {
+void TutorialBehaviour::PlaceOnUI(const RectTransform& target) {
+  PointerArrow::PointAtRect(*TutorialArrow, target.screenRect());
+}
+
+engine::Vector2 TutorialBehaviour::ArrowTip() const {
+  if (!TutorialArrow) return engine::Vector2(0.0f);
+  if (auto* pointer = TutorialArrow->GetComponent<PointerArrow>()) return pointer->tip();
+  return RectTransform::Of(*TutorialArrow).screenRect().center();
+}
+
+std::pair<engine::Vector2, engine::Vector2> TutorialBehaviour::ClearPointToward(engine::Vector3 screen) {
   const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
   const engine::Vector2 centre(w * 0.5f, h * 0.5f);
   engine::Vector2 p(screen);
   // Behind the camera the projection mirrors: the target lies past the edge it mirrors from.
   if (screen.z <= 0.0f) p = centre + (centre - p) * 1000.0f;
+  const engine::Vector2 aim = p;
   // Off the screen, or under HUD that keeps presses off the field: the arrow waits at the
   // nearest clear point on the way toward it, and panning brings the target to it.
   const float margin = 0.04f * std::min(w, h);
   p.x = engine::Mathf::Clamp(p.x, margin, w - margin);
   p.y = engine::Mathf::Clamp(p.y, margin, h - margin);
   for (int i = 0; i < 64 && UIHitFilter::IsBlockedAt(p); ++i) p += (centre - p) * 0.05f;
-  return p;
+  return {aim, p};
 }
 
 engine::Routine TutorialBehaviour::FollowUI(engine::Ref<RectTransform> target) {
   while (true) {
-    if (target && TutorialArrow)
-      if (auto* rt = TutorialArrow->GetComponent<RectTransform>()) {
-        RectTransform* at = Pointed(target.get());
-        CurrentClickAbleObject = &at->gameObject();
-        rt->SetScreenCenter(at->screenRect().center());
-      }
+    if (target && TutorialArrow) {
+      RectTransform* at = Pointed(target.get());
+      CurrentClickAbleObject = &at->gameObject();
+      PlaceOnUI(*at);
+    }
     co_await engine::WaitForNextFrame();
   }
 }

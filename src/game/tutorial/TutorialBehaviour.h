@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -52,12 +53,17 @@ class TutorialBehaviour : public engine::Behaviour {
   void ClearCaption();
   // The HUD element the arrow is on this frame (null while it points into the field).
   engine::RectTransform* PointedUI() const;
+  // The screen point the arrow shows: its tip (the centre of a plain marker).
+  engine::Vector2 ArrowTip() const;
 
  private:
   engine::Routine FollowUI(engine::Ref<engine::RectTransform> target);
   engine::Routine FollowWorld(engine::Ref<engine::GameObject> target);
   void PlaceOnWorld(const engine::GameObject& target);
-  static engine::Vector2 ClearPointToward(engine::Vector3 screen);
+  void PlaceOnUI(const engine::RectTransform& target);
+  // Where the target lies on the screen's plane (mirrored back from behind the camera), and
+  // the nearest point toward it that is on the screen and clear of blocking HUD.
+  static std::pair<engine::Vector2, engine::Vector2> ClearPointToward(engine::Vector3 screen);
   engine::RectTransform* Pointed(engine::RectTransform* target) const;
   void Reached(int state);
   void SetCaption(const char* text);

@@ -83,11 +83,12 @@ IconLibrary Read(const nlohmann::json& doc, const std::string& source) {
   std::map<std::string, IconLibrary::Icon, std::less<>> icons;
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     const JsonField icon = root[it.key()];
-    icon.AllowOnly({"shapes"});
+    icon.AllowOnly({"shapes", "tile"});
     const JsonField shapes = icon["shapes"];
     if (shapes.Size() == 0 || shapes.Size() > 256) shapes.Fail("expected 1 to 256 shapes");
     IconLibrary::Icon out;
     for (size_t i = 0; i < shapes.Size(); ++i) out.shapes.push_back(ReadShape(shapes.At(i)));
+    out.tile = icon.Boolean("tile", true);
     icons.emplace(it.key(), std::move(out));
   }
   return IconLibrary(std::move(icons));
@@ -113,7 +114,7 @@ const IconLibrary::Icon* IconLibrary::Find(std::string_view name) const {
 void IconLibrary::Draw(const Icon& icon, ImDrawList& list, Vector2 lo, Vector2 hi, engine::Vector4 tint) {
   const float w = hi.x - lo.x, h = hi.y - lo.y, side = std::min(w, h);
   if (side <= 0.0f) return;
-  list.AddRectFilled(ImVec2(lo.x, lo.y), ImVec2(hi.x, hi.y), Colour(tint, 1.0f), side * 0.18f);
+  if (icon.tile) list.AddRectFilled(ImVec2(lo.x, lo.y), ImVec2(hi.x, hi.y), Colour(tint, 1.0f), side * 0.18f);
   const float scale = side / kSide;
   const ImVec2 origin(lo.x + (w - side) * 0.5f, lo.y + (h - side) * 0.5f);
   auto at = [&](Vector2 p) { return ImVec2(origin.x + p.x * scale, origin.y + p.y * scale); };

@@ -12,7 +12,8 @@ namespace platform {
 
 // Card art drawn from vector shapes (data/icons.json): each icon is a list of filled convex
 // polygons, circles, rounded rectangles and thick lines on a 100 x 100 square, y down,
-// drawn in order over a rounded tile of the image's own colour.
+// drawn in order over a rounded tile of the image's own colour ("tile": false leaves the
+// tile out, for markers that stand on the field or the HUD by their outline alone).
 class IconLibrary {
  public:
   struct Shape {
@@ -25,6 +26,7 @@ class IconLibrary {
   };
   struct Icon {
     std::vector<Shape> shapes;
+    bool tile = true;
   };
 
   IconLibrary() = default;

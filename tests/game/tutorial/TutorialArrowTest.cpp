@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,12 +12,14 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/battlefield/TowerBehaviour.h"
 #include "game/camera/CameraPanning.h"
 #include "game/camera/UIHitFilter.h"
+#include "game/tutorial/PointerArrow.h"
 #include "game/tutorial/TutorialBehaviour.h"
 #include "support/BattleFixture.h"
 
@@ -47,8 +50,36 @@ class TutorialArrowTest : public testing_support::BattleFixture {
     return *tutorial_;
   }
   Vector2 Centre(engine::GameObject& g) const { return RectTransform::Of(g).screenRect().center(); }
-  Vector2 Arrow() const { return Centre(*tutorial_->TutorialArrow); }
+  engine::Rect Body() const { return RectTransform::Of(*tutorial_->TutorialArrow).screenRect(); }
+  Vector2 Tip() const { return tutorial_->ArrowTip(); }
+  const game::PointerArrow& Pointer() const { return *tutorial_->TutorialArrow->GetComponent<game::PointerArrow>(); }
   bool ArrowShown() const { return tutorial_->TutorialArrow->activeInHierarchy(); }
+  // Beside the element, not over it (its label stays readable), pointing into it from close by,
+  // and showing the picture that points that way.
+  testing::AssertionResult PointsAt(engine::GameObject& target) const {
+    const engine::Rect r = RectTransform::Of(target).screenRect(), body = Body();
+    const float side = std::min(body.width, body.height);
+    if (Overlap(body, r)) return testing::AssertionFailure() << "the arrow covers " << target.name();
+    const Vector2 into = Tip() + Pointer().direction() * (0.15f * side);
+    if (!r.Contains(into)) return testing::AssertionFailure() << "the arrow points past " << target.name();
+    const auto* image = tutorial_->TutorialArrow->GetComponent<engine::Image>();
+    if (image->sprite != game::PointerArrow::SpriteFor(Pointer().direction()))
+      return testing::AssertionFailure() << "the picture " << image->sprite << " points elsewhere";
+    return testing::AssertionSuccess();
+  }
+  static bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+  }
+  // All of the arrow on the screen and over nothing that keeps presses off the field.
+  bool BodyClear() const {
+    const engine::Rect b = Body();
+    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    if (b.x < 0.0f || b.y < 0.0f || b.xMax() > w || b.yMax() > h) return false;
+    for (float fx : {0.0f, 0.5f, 1.0f})
+      for (float fy : {0.0f, 0.5f, 1.0f})
+        if (game::UIHitFilter::IsBlockedAt(Vector2(b.x + b.width * fx, b.y + b.height * fy))) return false;
+    return true;
+  }
   // A tap, and a moment to look before the next one (a drawer's buttons pop in).
   void TapAt(Vector2 p) {
     inputScript().Tap(InputTime::Frame(engine::Time::frameCount() + 1), p);
@@ -81,14 +112,14 @@ TEST_F(TutorialArrowTest, ThePurchaseStepsPointAtTheToggleWhileClosedAndAtTheBut
   Run(4.0);  // the income passes 9
   ASSERT_EQ(t.currentState, 1);
   ASSERT_TRUE(ArrowShown());
-  EXPECT_THAT(Arrow(), At(Centre(soldiers)));
+  EXPECT_TRUE(PointsAt(soldiers));
   Tap(soldiers);
   EXPECT_TRUE(ui_->soldier_CardsUIToggle->isOn());
-  EXPECT_THAT(Arrow(), At(Centre(rifleman)));
+  EXPECT_TRUE(PointsAt(rifleman));
   EXPECT_EQ(t.PointedUI(), &RectTransform::Of(rifleman));
   Tap(soldiers);  // closed again: back to the toggle, still waiting
   EXPECT_FALSE(ui_->soldier_CardsUIToggle->isOn());
-  EXPECT_THAT(Arrow(), At(Centre(soldiers)));
+  EXPECT_TRUE(PointsAt(soldiers));
   EXPECT_EQ(t.currentState, 1);
   Tap(soldiers);
   Tap(rifleman);
@@ -100,13 +131,13 @@ TEST_F(TutorialArrowTest, ThePurchaseStepsPointAtTheToggleWhileClosedAndAtTheBut
   SaveLoadManager::SetMoney(60);
   Run(1.1);  // an income tick with 50 or more
   ASSERT_EQ(t.currentState, 5);
-  EXPECT_THAT(Arrow(), At(Centre(skills)));
+  EXPECT_TRUE(PointsAt(skills));
   Tap(skills);
-  EXPECT_THAT(Arrow(), At(Centre(strike)));
+  EXPECT_TRUE(PointsAt(strike));
   // A press on the field closes the drawers, and the arrow goes back to the toggle.
   TapAt(Vector2(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.55f));
   EXPECT_FALSE(ui_->skill_CardsUIToggle->isOn());
-  EXPECT_THAT(Arrow(), At(Centre(skills)));
+  EXPECT_TRUE(PointsAt(skills));
   Tap(skills);
   Tap(strike);
   EXPECT_EQ(t.currentState, 6);
@@ -125,9 +156,11 @@ TEST_F(TutorialArrowTest, TheTrenchToTargetIsClearOfTheHudAtTheRestingViewOnPhon
     Step();
     engine::GameObject& trench = *t.TutorialObjects[0];
     EXPECT_EQ(t.tutorialText->text, TutorialBehaviour::kTargetCaption);
-    EXPECT_THAT(Arrow(), At(OnScreen(trench)));  // on the trench itself, not waiting at an edge
-    EXPECT_FALSE(game::UIHitFilter::IsBlockedAt(Arrow()));
-    EXPECT_EQ(PressedAt(Arrow()), &trench);
+    EXPECT_THAT(Tip(), At(OnScreen(trench)));  // on the trench itself, not waiting at an edge
+    EXPECT_TRUE(BodyClear());
+    EXPECT_EQ(PressedAt(Tip()), &trench);
+    // The caption rides behind the arrow, clear of it.
+    EXPECT_FALSE(Overlap(RectTransform::Of(t.tutorialText->gameObject()).screenRect(), Body()));
     engine::SceneManager::Unload();
   }
 }
@@ -138,15 +171,18 @@ TEST_F(TutorialArrowTest, ATargetOutOfViewKeepsTheArrowAtAClearEdgeTowardIt) {
   Step();
   const float h = static_cast<float>(engine::Screen::height());
   EXPECT_GT(OnScreen(*t.tower).y, h);
-  EXPECT_GT(Arrow().y, h * 0.5f);
-  EXPECT_LT(Arrow().y, h);
-  EXPECT_FALSE(game::UIHitFilter::IsBlockedAt(Arrow()));
-  // Panning up the field brings the tower in, and the arrow onto it.
+  EXPECT_GT(Tip().y, h * 0.5f);
+  EXPECT_GT(Pointer().direction().y, 0.7f);  // up the field, toward the tower
+  EXPECT_EQ(tutorial_->TutorialArrow->GetComponent<engine::Image>()->sprite, "pointerUp");
+  EXPECT_TRUE(BodyClear());
+  const engine::Rect topBar = RectTransform::Of(ui_->levelIndicator->transform().parent()->gameObject()).screenRect();
+  EXPECT_LE(Body().yMax(), topBar.y) << "the arrow sits over the top bar";
+  // Panning up the field brings the tower in, and the arrow's tip onto it.
   ui_->CamPan->transform().setPosition(engine::Vector3(0.0f, 0.0f, ui_->CamPan->CurrentRange.z));
   Step(2);
-  EXPECT_THAT(Arrow(), At(OnScreen(*t.tower)));
-  EXPECT_FALSE(game::UIHitFilter::IsBlockedAt(Arrow()));
-  EXPECT_EQ(PressedAt(Arrow()), t.tower);
+  EXPECT_THAT(Tip(), At(OnScreen(*t.tower)));
+  EXPECT_TRUE(BodyClear());
+  EXPECT_EQ(PressedAt(Tip()), t.tower);
 }
 
 TEST_F(TutorialArrowTest, TheCaptionIsClearedWhenVictoryOrDefeatBegins) {
