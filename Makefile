@@ -19,7 +19,7 @@ $(RELEASE_DIR)/build.ninja:
 $(FUZZ_DIR)/build.ninja:
 	cmake -S . -B $(FUZZ_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBULWARK_FUZZ=ON -DBULWARK_TESTS=OFF
 
-# libFuzzer targets over the stored-list text, every data-file loader and sound clips;
+# libFuzzer targets over the stored-list text, every data-file loader, sound clips and replays;
 # `scripts/fuzz.sh RUNS` runs each from a seed corpus taken from data/.
 fuzz: deps $(FUZZ_DIR)/build.ninja
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers

@@ -17,6 +17,7 @@ mkdir -p "$OUT"
 seeds() {
   case "$1" in
     stored_list) ls fuzz/seeds/stored_list/* ;;
+    replay) ls fuzz/seeds/replay/* ;;
     wav) ls data/audio/buttonClick.wav data/audio/shot.wav data/audio/towerHit.wav ;;
     battlefield) ls data/battlefields/*.json ;;
     animator) ls data/animators/*.json ;;

@@ -4,7 +4,9 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace app {
@@ -71,6 +73,10 @@ json EncodeStep(const Replay::Step& s) {
   return j;
 }
 
+// A number past float's range would read as infinity, which no screen or setting holds
+// and which cannot be written back.
+bool FitsFloat(double d) { return std::abs(d) <= std::numeric_limits<float>::max(); }
+
 // Reading: every field checked, every failure a ReplayError naming the line.
 struct LineReader {
   const std::string& path;
@@ -94,6 +100,7 @@ struct LineReader {
   float Real(const json& j, const char* key) const {
     const json& v = Field(j, key);
     if (!v.is_number()) Fail(fmt::format("\"{}\" is not a number", key));
+    if (!FitsFloat(v.get<double>())) Fail(fmt::format("\"{}\" is too large", key));
     return v.get<float>();
   }
   std::string Text(const json& j, const char* key) const {
@@ -104,7 +111,8 @@ struct LineReader {
 };
 
 Replay::Header DecodeHeader(const json& j, const LineReader& r) {
-  if (!j.is_object() || j.value("replay", "") != "bulwark")
+  const auto mark = j.find("replay");
+  if (mark == j.end() || !mark->is_string() || *mark != "bulwark")
     throw ReplayError(fmt::format("{} is not a Bulwark replay", r.path));
   Replay::Header h;
   const int64_t format = r.Int(j, "format", 0, 1 << 20);
@@ -134,8 +142,10 @@ Replay::Header DecodeHeader(const json& j, const LineReader& r) {
   for (const auto& [key, v] : prefs.items()) {
     if (v.is_number_integer())
       h.prefs.emplace_back(key, static_cast<std::int32_t>(v.get<int64_t>()));
-    else if (v.is_number_float())
+    else if (v.is_number_float() && FitsFloat(v.get<double>()))
       h.prefs.emplace_back(key, v.get<float>());
+    else if (v.is_number_float())
+      r.Fail(fmt::format("stored value \"{}\" is too large", key));
     else if (v.is_string())
       h.prefs.emplace_back(key, v.get<std::string>());
     else

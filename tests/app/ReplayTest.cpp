@@ -213,13 +213,17 @@ TEST_F(ReplayTest, AReplayFromAnotherVersionOrDamagedIsRefusedWithAReason) {
   otherVersion.replace(otherVersion.find("\"" + version + "\""), version.size() + 2, "\"0.0.1-old\"");
   badLine.insert(firstLineEnd + 1, "{\"f\":3,\"in\":\"down\",\"x\":1\n");
   badFrame.insert(firstLineEnd + 1, "{\"f\":-4,\"in\":\"move\",\"x\":1,\"y\":2}\n");
+  std::string hugeX = text;
+  hugeX.insert(firstLineEnd + 1, "{\"f\":3,\"in\":\"move\",\"x\":1e39,\"y\":2}\n");
   struct Case {
     std::string name, content, reason;
   } cases[] = {
       {"version", otherVersion, "recorded by Bulwark 0.0.1-old"},
       {"cut", badLine, "line 2: not a JSON object"},
       {"frame", badFrame, "line 2: \"f\" is -4"},
+      {"huge", hugeX, "line 2: \"x\" is too large"},
       {"text", "hello\n", "is not a Bulwark replay"},
+      {"mark", "{\"replay\":2}\n", "is not a Bulwark replay"},
       {"empty", "", "empty"},
   };
   for (const Case& c : cases) {
