@@ -1,7 +1,6 @@
 // Replays: a window battle recorded as it is played, and played again headless.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +33,7 @@
 #include "game/menu/LevelMap.h"
 #include "platform/window/WindowBackend.h"
 #include "support/CommandLineRun.h"
+#include "support/SdlMouse.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -96,22 +96,8 @@ class ReplayTest : public ::testing::Test {
 
 // Pushes a click at engine pixels (origin bottom left) through SDL, as a mouse would.
 void Click(platform::WindowBackend& window, engine::Vector2 at) {
-  const int x = static_cast<int>(at.x), y = window.height() - 1 - static_cast<int>(at.y);
-  for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = x;
-      e.motion.y = y;
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.clicks = 1;
-      e.button.x = x;
-      e.button.y = y;
-    }
-    SDL_PushEvent(&e);
-  }
+  for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
+    testing_support::PushSdlMouse(window.height(), type, at);
 }
 
 engine::Vector2 Centre(engine::GameObject& go) { return engine::RectTransform::Of(go).screenRect().center(); }
@@ -132,7 +118,8 @@ TEST_F(ReplayTest, AWindowBattleDrivenThroughSdlReplaysHeadlessToTheSameTrace) {
   // Older replays fill the directory: only the newest 50 stay once this battle is recorded.
   const fs::path replays = dir_ / "replays";
   fs::create_directories(replays);
-  for (int i = 0; i < 50; ++i) std::ofstream(replays / ("20000101T0000" + std::to_string(10 + i) + ".000Z-stage1.replay"));
+  for (int i = 0; i < 50; ++i)
+    std::ofstream(replays / ("20000101T0000" + std::to_string(10 + i) + ".000Z-stage1.replay"));
 
   const fs::path live = dir_ / "window.jsonl", again = dir_ / "replay.jsonl";
   std::string error;
@@ -171,7 +158,7 @@ TEST_F(ReplayTest, AWindowBattleDrivenThroughSdlReplaysHeadlessToTheSameTrace) {
   engine::SceneManager::Unload();
 
   const std::string recorded = ReadAll(file);
-  EXPECT_GE(Count(recorded, "\"dt\":"), 2);        // the long frames and back
+  EXPECT_GE(Count(recorded, "\"dt\":"), 2);          // the long frames and back
   EXPECT_EQ(Count(recorded, "\"screen\":[300"), 1);  // the resize
   int kept = 0;
   for (const auto& entry : fs::directory_iterator(replays)) kept += entry.path().extension() == ".replay";
@@ -190,9 +177,10 @@ TEST_F(ReplayTest, AWindowBattleDrivenThroughSdlReplaysHeadlessToTheSameTrace) {
 }
 
 TEST_F(ReplayTest, ASimRecordingReplaysToTheSameLineAndTrace) {
-  const std::string rec = (dir_ / "b.replay").string(), t1 = (dir_ / "t1").string(), t2 = (dir_ / "t2").string();
-  auto sim = testing_support::RunBulwark({"--data-dir", dir_.path().string(), "sim", "--stage", "3", "--max-seconds",
-                                          "15", "--record", rec, "--trace", t1});
+  const std::string rec = (dir_ / "b.replay").string(), t1 = (dir_ / "t1").string(),
+                    t2 = (dir_ / "t2").string();
+  auto sim = testing_support::RunBulwark({"--data-dir", dir_.path().string(), "sim", "--stage", "3",
+                                          "--max-seconds", "15", "--record", rec, "--trace", t1});
   ASSERT_EQ(sim.status, 0) << sim.err;
   auto replay = testing_support::RunBulwark({"replay", rec, "--trace", t2});
   ASSERT_EQ(replay.status, 0) << replay.err;
@@ -238,7 +226,8 @@ TEST_F(ReplayTest, AReplayFromAnotherVersionOrDamagedIsRefusedWithAReason) {
 
   // A game killed while it wrote a line leaves that line without its newline: the rest plays.
   const fs::path killed = dir_ / "killed.replay";
-  std::ofstream(killed, std::ios::binary) << text.substr(0, text.rfind("{\"end\"")) << "{\"f\":40,\"in\":\"do";
+  std::ofstream(killed, std::ios::binary)
+      << text.substr(0, text.rfind("{\"end\"")) << "{\"f\":40,\"in\":\"do";
   auto r = testing_support::RunBulwark({"replay", killed.string()});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("stage 1 scene 2 "), std::string::npos) << r.out;
@@ -251,8 +240,8 @@ namespace {
 TEST(RecordingBackendTest, FramesLastWhole60thsThatKeepUpWithRealTimeButIgnoreJitter) {
   struct Case {
     const char* what;
-    double real;     // real seconds per frame
-    double lo, hi;   // the game's 60ths per frame, on average over many frames
+    double real;    // real seconds per frame
+    double lo, hi;  // the game's 60ths per frame, on average over many frames
   } cases[] = {
       {"on time", 1.0 / 60.0, 1.0, 1.0},
       {"a little late", 1.03 / 60.0, 1.0, 1.0},

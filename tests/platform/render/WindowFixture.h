@@ -1,7 +1,6 @@
 #pragma once
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "engine/render/Screen.h"
 #include "platform/render/DemoScene.h"
 #include "platform/window/WindowBackend.h"
+#include "support/SdlMouse.h"
 
 namespace testing_support {
 
@@ -57,20 +57,7 @@ class WindowFixture : public ::testing::Test {
   }
   // Pushes a mouse event at engine pixels (origin bottom left) into SDL's queue.
   void PushMouse(Uint32 type, engine::Vector2 at) {
-    SDL_Event e{};
-    e.type = type;
-    int x = static_cast<int>(at.x), y = backend_->height() - 1 - static_cast<int>(at.y);
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = x;
-      e.motion.y = y;
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.clicks = 1;
-      e.button.x = x;
-      e.button.y = y;
-    }
-    SDL_PushEvent(&e);
+    testing_support::PushSdlMouse(backend_->height(), type, at);
   }
   void PushKey(Uint32 type, SDL_Keycode key) {
     SDL_Event e{};
