@@ -40,6 +40,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btCollisionObject> own;
     bool ownDirty = false;
     btTransform ownPose;
+    uint64_t seenStamp = 0;  // the transform's world change stamp when its pose was last read
   };
   struct BodyRec {
     Rigidbody* rb = nullptr;
@@ -55,6 +56,7 @@ struct PhysicsWorld::Impl {
     Vector3 lastPos{0.0f};
     Quaternion lastRot{1, 0, 0, 0};
     btVector3 stepVelocity{0, 0, 0};  // at the start of the last step
+    uint64_t seenStamp = 0;  // the greatest world change stamp of it and its parts when last read
   };
   // What the queries read first, per collider slot (the grid keeps a copy in its cells);
   // the shape itself is in `shapes`. The grid's order is the collider's creation number,
