@@ -92,7 +92,8 @@ class ColliderGrid {
         for (int x = x0; x <= x1; ++x) {
           for (const Item& it : cells[static_cast<size_t>(z) * cols + x]) {
             const Aabb& b = it.e.bounds;
-            if (!(b.min.x <= q.max.x && q.min.x <= b.max.x && b.min.z <= q.max.z && q.min.z <= b.max.z)) continue;
+            // One branch for the four sides: most items fail on one of them at random.
+            if (!((b.min.x <= q.max.x) & (q.min.x <= b.max.x) & (b.min.z <= q.max.z) & (q.min.z <= b.max.z))) continue;
             // One over several cells answers only in the first cell it shares with the walk.
             if (it.spread && ((x > x0 && Column(b.min.x) < x) || (z > z0 && Row(b.min.z) < z))) continue;
             if (fn(it.id, it.e)) return true;

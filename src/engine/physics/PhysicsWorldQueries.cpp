@@ -113,10 +113,16 @@ bool VisitTouching(PhysicsWorld::Impl& w, const OrientedBox& box, uint32_t mask,
   const bool triggers = Physics::queriesHitTriggers();
   const bool aligned = IsAxisAligned(box);
   const int count = static_cast<int>(w.entries.size());
+  // An aligned box holds whatever lies within it by more than its tilt and rounding allow.
+  const Vector3 slack = Vector3(1e-4f) + 1e-5f * (glm::abs(box.center) + box.halfExtents);
+  const Vector3 innerMin = box.center - box.halfExtents + slack, innerMax = box.center + box.halfExtents - slack;
   auto test = [&](int id, const PhysicsWorld::Impl::QueryEntry& e) __attribute__((always_inline)) {
     if ((e.flag && !triggers) || !e.bounds.Overlaps(qa)) return false;
     int quick = -1;
-    if (aligned) {
+    if (aligned && glm::all(glm::greaterThanEqual(e.bounds.min, innerMin)) &&
+        glm::all(glm::lessThanEqual(e.bounds.max, innerMax))) {
+      quick = 1;
+    } else if (aligned) {
       if (e.kind == PhysicsWorld::Impl::kUprightCapsule)
         quick = AlignedBoxUprightCapsuleIntersect(box.center, box.halfExtents, e.center, e.reach.y, e.reach.x);
       else if (e.kind == PhysicsWorld::Impl::kAlignedBox)
@@ -146,14 +152,29 @@ inline void Order(uint64_t& a, uint64_t& b) {
   b = hi;
 }
 
-// Batcher's odd-even merge network over N keys.
+// Batcher's odd-even merge network over N keys, worked out at compile time.
 template <int N>
-void NetworkSort(uint64_t* a) {
-  for (int p = 1; p < N; p <<= 1)
-    for (int k = p; k >= 1; k >>= 1)
-      for (int j = k % p; j + k < N; j += 2 * k)
-        for (int i = 0; i < k && i + j + k < N; ++i)
-          if ((i + j) / (2 * p) == (i + j + k) / (2 * p)) Order(a[i + j], a[i + j + k]);
+struct Network {
+  uint8_t a[200] = {}, b[200] = {};
+  int count = 0;
+  constexpr Network() {
+    for (int p = 1; p < N; p <<= 1)
+      for (int k = p; k >= 1; k >>= 1)
+        for (int j = k % p; j + k < N; j += 2 * k)
+          for (int i = 0; i < k && i + j + k < N; ++i)
+            if ((i + j) / (2 * p) == (i + j + k) / (2 * p)) {
+              a[count] = static_cast<uint8_t>(i + j);
+              b[count] = static_cast<uint8_t>(i + j + k);
+              ++count;
+            }
+  }
+};
+
+template <int N>
+void NetworkSort(uint64_t* keys) {
+  static constexpr Network<N> net;
+#pragma clang loop unroll(full)
+  for (int c = 0; c < net.count; ++c) Order(keys[net.a[c]], keys[net.b[c]]);
 }
 
 // A range query's hits are few and in no order: a fixed network sorts them, padded with
@@ -161,17 +182,19 @@ void NetworkSort(uint64_t* a) {
 void SortKeys(std::vector<uint64_t>& keys) {
   const size_t n = keys.size();
   if (n < 2) return;
-  if (n > 16) {
+  if (n > 32) {
     std::sort(keys.begin(), keys.end());
     return;
   }
-  uint64_t buf[16];
+  uint64_t buf[32];
   std::copy(keys.begin(), keys.end(), buf);
-  std::fill(buf + n, buf + 16, ~uint64_t(0));
+  std::fill(buf + n, buf + 32, ~uint64_t(0));
   if (n <= 8)
     NetworkSort<8>(buf);
-  else
+  else if (n <= 16)
     NetworkSort<16>(buf);
+  else
+    NetworkSort<32>(buf);
   std::copy(buf, buf + n, keys.begin());
 }
 
