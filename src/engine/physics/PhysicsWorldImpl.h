@@ -124,7 +124,7 @@ struct PhysicsWorld::Impl {
 
   // Queries (PhysicsWorldQueries.cpp)
   void EnsureIndex();
-  void TakeEntry(int slot, int layer);
+  void TakeEntry(int slot);
 
   Scene& scene;
   btDefaultCollisionConfiguration config;

@@ -31,11 +31,10 @@ struct VisitGuard {
 
 }  // namespace
 
-void PhysicsWorld::Impl::TakeEntry(int slot, int layer) {
+void PhysicsWorld::Impl::TakeEntry(int slot) {
   ColliderRec& r = colliders[slot];
   WorldShape& shape = shapes[slot];
   shape = r.collider->worldShape();
-  (void)layer;
   QueryEntry& e = entries[slot];
   e.bounds = BoundsOf(shape);
   e.order = r.seq;
@@ -86,7 +85,7 @@ void PhysicsWorld::Impl::EnsureIndex() {
     const int layer = r.collider->gameObject().layer() & 31;
     const uint64_t stamp = r.collider->transform().worldChangeStamp();
     if (snap.indexed && !snap.dirty && snap.stamp == stamp && snap.layer == layer) continue;
-    TakeEntry(i, layer);
+    TakeEntry(i);
     queryColliders[i] = r.collider;
     if (snap.indexed && snap.layer == layer) {
       index.Move(i, entries[i]);
