@@ -123,4 +123,17 @@ void SplitBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
   btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
 }
 
+void SplitBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
+  btDbvtBroadphase::getBroadphaseAabb(aabbMin, aabbMax);
+  if (!apartTree_.empty()) {
+    const btDbvtVolume& v = apartTree_.m_root->volume;
+    aabbMin.setMin(v.Mins());
+    aabbMax.setMax(v.Maxs());
+  }
+}
+
+void SplitBroadphase::resetPool(btDispatcher* dispatcher) {
+  if (apartTree_.empty()) btDbvtBroadphase::resetPool(dispatcher);
+}
+
 }  // namespace engine

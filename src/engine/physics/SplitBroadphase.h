@@ -23,6 +23,9 @@ class SplitBroadphase : public btDbvtBroadphase {
                const btVector3& aabbMin = btVector3(0, 0, 0), const btVector3& aabbMax = btVector3(0, 0, 0)) override;
   void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
   void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+  void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
+  // The base class starts its ids over when its own trees are empty: not while any kept apart live.
+  void resetPool(btDispatcher* dispatcher) override;
   int apartCount() const { return apartTree_.m_leaves; }
 
  private:
