@@ -178,7 +178,7 @@ TEST_F(ContactMessageTest, DisablingATriggerEndsItsPairsAndEnablingStartsThemAga
             (std::vector<std::string>{"TriggerEnter soldier", "TriggerExit soldier", "TriggerEnter soldier"}));
 }
 
-// Kinematic bodies are never paired with each other inside Bullet; everything the game
+// Kinematic bodies never report touching each other; everything the game
 // relies on must still reach them: trenches (static triggers), explosion volumes (triggers
 // on a kinematic body), bombs (simulated bodies) and rays, whichever joined the world first.
 TEST_F(ContactMessageTest, KinematicBodiesMeetTriggersBombsAndRaysButNeverEachOther) {
