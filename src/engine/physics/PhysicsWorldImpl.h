@@ -12,6 +12,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SplitBroadphase.h"
 
 namespace engine {
 
@@ -128,7 +129,12 @@ struct PhysicsWorld::Impl {
   Scene& scene;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  // Kinematic bodies never pair with each other (nothing simulated would push or report),
+  // so Bullet never looks for such pairs.
+  static bool KeptApart(const btCollisionObject* o) {
+    return o->getUserIndex2() == kBodyHost && o->isKinematicObject();
+  }
+  SplitBroadphase broadphase{&KeptApart};
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   std::unique_ptr<btOverlapFilterCallback> filter;
