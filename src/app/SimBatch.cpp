@@ -185,11 +185,11 @@ int PlaySimBatch(const SimOptions& options, platform::MixRecorder* recorder,
           if (progress) ShowProgress(done, options.battles, begun);
         },
         playLast);
+    TakeTracePart(options, last);
     if (!lastError.empty()) {
       std::fprintf(stderr, "bulwark: %s\n", lastError.c_str());
       return 1;
     }
-    TakeTracePart(options, last);
     print(lastOutcome, FormatOutcome(lastOutcome, options.json));
     if (progress) ShowProgress(options.battles, options.battles, begun);
   }
