@@ -94,7 +94,8 @@ class Animator : public Component {
   // Nothing out of the current state can pass until a parameter or the state changes: set
   // after a look found no transition and none of them waits on the clip's time.
   bool settled_ = false;
-  int8_t waitsOnTime_ = -1;  // whether a transition out of the current state has an exit time; -1 not known yet
+  // Whether a transition out of the current state has an exit time; -1 until first asked.
+  int8_t waitsOnTime_ = -1;
   mutable std::vector<std::string> warned_;
 };
 
