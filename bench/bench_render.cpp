@@ -102,6 +102,10 @@ struct Battle {
     state.counters["particles"] = s.particles;
     state.counters["shadowCasters"] = s.shadowCasters;
     state.counters["draws"] = s.drawCalls;
+    state.counters["triangles"] = s.triangles;
+    state.counters["lowSoldiers"] = s.lowSoldiers;
+    state.counters["culled"] = s.culled;
+    state.counters["triangles"] = s.triangles;
   }
 };
 
