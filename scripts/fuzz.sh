@@ -13,6 +13,9 @@ BIN=build/fuzz/fuzz
 OUT=build/fuzz/runs
 [ -d "$BIN" ] || { echo "fuzz.sh: run \`make fuzz\` first" >&2; exit 1; }
 mkdir -p "$OUT"
+# The data-file targets rewrite a file of a scratch content copy on every run: in memory that
+# is about twenty times faster than on disk.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
 seeds() {
   case "$1" in

@@ -1,5 +1,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
+#include <fmt/format.h>
+
 namespace engine {
 
 std::string_view PrefTypeName(PrefType type) {
@@ -12,6 +14,22 @@ std::string_view PrefTypeName(PrefType type) {
       return "string";
   }
   return "";
+}
+
+std::string KeepAside(PreferenceStore& store, std::string_view key, const std::string& text) {
+  const std::string base = std::string(key) + ".unreadable";
+  std::string target = base;
+  auto holdsThisText = [&](const PrefValue* v) {
+    const std::string* stored = v ? std::get_if<std::string>(v) : nullptr;
+    return stored && *stored == text;
+  };
+  const PrefValue* existing = store.Find(target);
+  for (int n = 2; existing && !holdsThisText(existing); ++n) {
+    target = fmt::format("{}-{}", base, n);
+    existing = store.Find(target);
+  }
+  if (!existing) store.Set(target, PrefValue(text));
+  return target;
 }
 
 }  // namespace engine

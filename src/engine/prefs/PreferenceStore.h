@@ -36,4 +36,9 @@ class PreferenceStore {
   virtual std::vector<std::pair<std::string, PrefValue>> Entries() const = 0;
 };
 
+// Keeps a text the game cannot use under "<key>.unreadable", or under the next free
+// "<key>.unreadable-N" when that already holds another text, so nothing a player or a tester
+// wrote is lost; a text kept before is not stored twice. Returns the key it is kept under.
+std::string KeepAside(PreferenceStore& store, std::string_view key, const std::string& text);
+
 }  // namespace engine

@@ -27,19 +27,7 @@ void SerializedListText::Write(std::string_view key, const std::string& text) {
 
 void SerializedListText::KeepUnreadable(std::string_view key, const std::string& text,
                                         std::string_view reason) {
-  std::string base = std::string(key) + ".unreadable";
-  std::string target = base;
-  // Never overwrite an earlier unreadable text: that would lose it after all.
-  auto holdsThisText = [&](const engine::PrefValue* v) {
-    const std::string* stored = v ? std::get_if<std::string>(v) : nullptr;
-    return stored && *stored == text;
-  };
-  const engine::PrefValue* existing = PlayerPrefs::Store().Find(target);
-  for (int n = 2; existing && !holdsThisText(existing); ++n) {
-    target = fmt::format("{}-{}", base, n);
-    existing = PlayerPrefs::Store().Find(target);
-  }
-  if (!existing) PlayerPrefs::SetString(target, text);
+  const std::string target = engine::KeepAside(PlayerPrefs::Store(), key, text);
   engine::Log::Warning(
       fmt::format("stored list \"{}\" cannot be read ({}); it loads as empty and its text is kept "
                   "under \"{}\"",

@@ -90,17 +90,7 @@ void SqlitePreferenceStore::LoadAll() {
 // removed so its getter answers the default. Every other row stays as it was.
 void SqlitePreferenceStore::KeepUnfitRow(std::int64_t rowid, const std::string& key, const std::string& type,
                                          const std::string& text) {
-  const std::string base = key + ".unreadable";
-  std::string target = base;
-  const std::string kept = fmt::format("{} {}", type, text);
-  for (int n = 2;; ++n) {
-    const PrefValue* existing = Find(target);
-    if (!existing) break;
-    const std::string* same = std::get_if<std::string>(existing);
-    if (same && *same == kept) break;
-    target = fmt::format("{}-{}", base, n);
-  }
-  if (!Find(target)) Set(target, PrefValue(kept));
+  const std::string target = engine::KeepAside(*this, key, fmt::format("{} {}", type, text));
   SqliteStatement remove(db_, "DELETE FROM prefs WHERE rowid = ?1");
   remove.BindInt(1, rowid);
   remove.Run();
