@@ -74,7 +74,7 @@ void Hemisphere(std::vector<ProfilePoint>& profile, float r, float y0, bool top,
 }
 
 // Rings and segments of the round shapes, by MeshDetail.
-constexpr int kSphereRings[kMeshDetails] = {10, 5, 3}, kSphereSegments[kMeshDetails] = {16, 8, 6};
+constexpr int kSphereRings[kMeshDetails] = {10, 5, 4}, kSphereSegments[kMeshDetails] = {16, 8, 6};
 constexpr int kCapsuleRings[kMeshDetails] = {4, 2, 1}, kCapsuleSegments[kMeshDetails] = {12, 6, 4};
 constexpr int kCylinderSegments[kMeshDetails] = {16, 8, 6};
 
