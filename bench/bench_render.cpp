@@ -4,7 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+
+#include <nlohmann/json.hpp>
 
 #include "app/SimCommand.h"
 #include "app/SimPlayer.h"
@@ -38,8 +42,9 @@ struct Battle {
   std::unique_ptr<app::SimPlayer> player;
 
   // `played`: the autoplayer plays the battle from its start tap; otherwise one tap starts it
-  // and nobody plays.
-  Battle(int width, int height, bool played) {
+  // and nobody plays. Without `shadows` the frames look as the window draws them on a
+  // software renderer.
+  Battle(int width, int height, bool played, bool shadows = true) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::Time::Reset();
     engine::Input::Reset();
@@ -51,6 +56,7 @@ struct Battle {
     o.window.vsync = false;
     o.fixedStep = true;
     o.renderSettingsFile = content::DefaultContentDir() + "/render.json";
+    if (!shadows) o.renderSettingsFile = WithoutShadows(o.renderSettingsFile);
     backend = std::make_unique<platform::WindowBackend>(o);
     services = app::StartupServices::Start(dir.path().string());
     content::RegisterGameScenes(content::DefaultContentDir());
@@ -73,6 +79,16 @@ struct Battle {
     engine::SceneManager::ClearRegistry();
   }
   engine::Scene& scene() { return *engine::SceneManager::activeScene(); }
+  // A copy of the render settings (and the card art beside them) with shadows off.
+  std::string WithoutShadows(const std::string& file) {
+    const std::filesystem::path from(file), to = dir.path() / "look";
+    std::filesystem::create_directories(to);
+    std::filesystem::copy_file(from.parent_path() / "icons.json", to / "icons.json");
+    nlohmann::json j = nlohmann::json::parse(std::ifstream(from));
+    j["shadows"]["enabled"] = false;
+    std::ofstream(to / "render.json") << j.dump();
+    return (to / "render.json").string();
+  }
   float Clock() {
     auto* ui = scene().FindObjectOfType<game::InGameUI>();
     return ui ? ui->currentTime : 0.0f;
@@ -109,22 +125,23 @@ struct Battle {
   }
 };
 
+// Arguments: width, height, shadows (1) or the software renderer's window look (0).
 void BM_TypicalBattleFrame(benchmark::State& state) {
-  Battle battle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
+  Battle battle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true, state.range(2) != 0);
   for (auto _ : state) battle.Play();
   battle.Count(state);
 }
-BENCHMARK(BM_TypicalBattleFrame)->Args({540, 960})->Unit(benchmark::kMillisecond)->Iterations(240);
+BENCHMARK(BM_TypicalBattleFrame)->Args({540, 960, 1})->Args({540, 960, 0})->Unit(benchmark::kMillisecond)->Iterations(240);
 
 void BM_TypicalBattleDrawOnly(benchmark::State& state) {
-  Battle battle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
+  Battle battle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true, state.range(2) != 0);
   for (auto _ : state) {
     battle.backend->Draw(battle.scene());
     battle.backend->EndFrame();
   }
   battle.Count(state);
 }
-BENCHMARK(BM_TypicalBattleDrawOnly)->Args({540, 960})->Unit(benchmark::kMillisecond)->Iterations(240);
+BENCHMARK(BM_TypicalBattleDrawOnly)->Args({540, 960, 1})->Args({540, 960, 0})->Unit(benchmark::kMillisecond)->Iterations(240);
 
 void BM_CrowdFrame(benchmark::State& state) {
   Battle battle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
