@@ -46,6 +46,17 @@ def rate(wins, total):
     return "%3d%% (%d/%d)" % (round(100.0 * wins / total), wins, total) if total else "   - "
 
 
+def pct(wins, total):
+    return "%d%%" % round(100.0 * wins / total)
+
+
+def leaders(wins):
+    """The kinds that share the most wins; none when every kind has them."""
+    top = max(wins)
+    names = [KIND_NAMES[k] for k, w in enumerate(wins) if w == top]
+    return ", ".join(names) if len(names) < len(wins) else "(all tie)"
+
+
 def campaign(pool, bulwark, seeds, out):
     jobs = [pool.submit(sim, bulwark, ["--campaign", "--stages", "40", "--seed", str(s)]) for s in range(1, seeds + 1)]
     bands = collections.OrderedDict()
@@ -102,15 +113,17 @@ def kinds(pool, bulwark, seeds, out, bands):
     out("## Single-kind armies by band (stages of the band in turn, every field), %d battles each" % seeds)
     out("| band (card level) | mix | " + " | ".join(KIND_NAMES) + " | best single |")
     out("|---" * 8 + "|")
+    early, early_bands = [0] * 6, 0
     for first, level in bands:
-        row, best = [], (-1, "")
-        for kind in [-1, 0, 1, 2, 3, 4]:
-            lines = [j.result()[0] for j in jobs[(first, kind)]]
-            w = sum(l["result"] == "victory" for l in lines)
-            row.append("%d%%" % round(100.0 * w / len(lines)))
-            if kind >= 0 and w > best[0]:
-                best = (w, KIND_NAMES[kind])
-        out("| %d-%d (%d) | %s | %s |" % (first, first + 3, level, " | ".join(row), best[1]))
+        wins = [sum(j.result()[0]["result"] == "victory" for j in jobs[(first, kind)]) for kind in [-1, 0, 1, 2, 3, 4]]
+        out("| %d-%d (%d) | %s | %s |" % (first, first + 3, level, " | ".join(pct(w, seeds) for w in wins),
+                                          leaders(wins[1:])))
+        if first <= 29:
+            early = [e + w for e, w in zip(early, wins)]
+            early_bands += 1
+    if early_bands:
+        out("| all bands to 29-32 | %s | %s |" % (" | ".join(pct(w, seeds * early_bands) for w in early),
+                                                 leaders(early[1:])))
     out("")
 
 
@@ -126,13 +139,8 @@ def kind_fields(pool, bulwark, seeds, out, stage, level):
     out("| field | mix | " + " | ".join(KIND_NAMES) + " | best single |")
     out("|---" * 8 + "|")
     for f in range(1, 9):
-        row, best = [], (-1, "")
-        for kind in [-1, 0, 1, 2, 3, 4]:
-            w = sum(j.result()[0]["result"] == "victory" for j in jobs[(f, kind)])
-            row.append("%d%%" % round(100.0 * w / seeds))
-            if kind >= 0 and w > best[0]:
-                best = (w, KIND_NAMES[kind])
-        out("| %d | %s | %s |" % (f, " | ".join(row), best[1]))
+        wins = [sum(j.result()[0]["result"] == "victory" for j in jobs[(f, kind)]) for kind in [-1, 0, 1, 2, 3, 4]]
+        out("| %d | %s | %s |" % (f, " | ".join(pct(w, seeds) for w in wins), leaders(wins[1:])))
     out("")
 
 
@@ -140,7 +148,7 @@ def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("parts", nargs="*", default=["campaign", "fields", "kinds"])
     p.add_argument("--bulwark", default=DEFAULT_BULWARK)
-    p.add_argument("--jobs", type=int, default=8)
+    p.add_argument("--jobs", type=int, default=6, help="battles at once")
     p.add_argument("--seeds", type=int, default=3, help="campaigns to play")
     p.add_argument("--battles", type=int, default=24, help="battles per cell of the field and kind tables")
     p.add_argument("--field-stage", type=int, default=16)
@@ -163,7 +171,8 @@ def main():
             kind_fields(pool, a.bulwark, a.battles, out, a.field_stage, a.field_level)
         if "kinds" in a.parts:
             # Card levels about what a campaign has by then.
-            kinds(pool, a.bulwark, a.battles, out, [(1, 1), (9, 2), (17, 3), (25, 3), (33, 4)])
+            kinds(pool, a.bulwark, a.battles, out, [(1, 1), (5, 2), (9, 2), (13, 2), (17, 3), (21, 3), (25, 3),
+                                                    (29, 3), (33, 4), (37, 4)])
     if a.out:
         with open(a.out, "w") as f:
             f.write("\n".join(text) + "\n")

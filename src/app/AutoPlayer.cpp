@@ -39,8 +39,9 @@ using engine::Vector3;
 namespace {
 
 constexpr int kKinds = 5;
-// The mix of kinds the bot aims for, by soldier index: riflemen first, backed by the others.
-constexpr std::array<float, kKinds> kMix = {4.0f, 1.5f, 0.5f, 1.2f, 1.2f};
+// The mix of kinds the bot aims for, by soldier index: riflemen and marksmen, the two that
+// lead most stage bands, backed by the others.
+constexpr std::array<float, kKinds> kMix = {3.0f, 1.5f, 0.5f, 2.0f, 1.2f};
 
 struct Soldiers {
   int player = 0, enemy = 0;

@@ -135,7 +135,7 @@ TEST_F(SimCommandTest, SeveralBattlesOfOneStageEachStartFromTheSameStore) {
   EXPECT_LE(cards, 2 + 9);
 }
 
-TEST_F(SimCommandTest, ACampaignPlaysThroughTheArmyScreenAndRaisesTheCards) {
+TEST_F(SimCommandTest, ACampaignPlaysThroughTheArmyAndCardsScreensRaisingAndEquippingCards) {
   const std::string trace = (dir_.path() / "t.jsonl").string();
   Result r = Sim({"--campaign", "--stages", "3", "--json", "--trace", trace});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -164,11 +164,22 @@ TEST_F(SimCommandTest, ACampaignPlaysThroughTheArmyScreenAndRaisesTheCards) {
   Result prefs = RunBulwark({"--data-dir", dir_.path().string(), "prefs", "list"});
   ASSERT_EQ(prefs.status, 0) << prefs.err;
   int levels = 0;
+  std::vector<int> slots;
   std::istringstream rows(prefs.out);
-  for (std::string key, type, value; rows >> key >> type >> value;)
+  for (std::string key, type, value; rows >> key >> type >> value;) {
     if (key.find("CardLevel") != std::string::npos) levels += std::stoi(value);
+    if (key == "equippedSkills") slots = nlohmann::json::parse(value)["list"].get<std::vector<int>>();
+  }
   EXPECT_GT(levels, 2) << prefs.out;
   EXPECT_EQ(levels, 2 + raised);
+  // The CARDS screen came too: both slots open from the first stage hold a card (a free pack
+  // bought them), the two that open later are still empty.
+  ASSERT_EQ(slots.size(), 4u) << prefs.out;
+  EXPECT_NE(slots[0], -1);
+  EXPECT_NE(slots[1], -1);
+  EXPECT_NE(slots[0], slots[1]);
+  EXPECT_EQ(slots[2], -1);
+  EXPECT_EQ(slots[3], -1);
 }
 
 TEST_F(SimCommandTest, ANewcomerWhoDoesWhatTheTutorialShowsWinsTheFirstBattleAndFinishesTheLesson) {
