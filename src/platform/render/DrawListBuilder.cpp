@@ -1,7 +1,6 @@
 #include "platform/render/DrawListBuilder.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/anim/Animator.h"
@@ -86,7 +85,8 @@ void DrawListBuilder::Visit(const engine::GameObject& go, const Node& parent) {
     node.inModel = parent.inModel * local;
     if (MotionRole r = settings_.motion.RoleOf(go.name()); r != MotionRole::None) node.role = r;
   }
-  if (const auto* body = go.GetComponent<engine::Rigidbody>()) node.ragdoll = body->enabled() && !body->isKinematic();
+  if (const auto* body = go.GetComponent<engine::Rigidbody>())
+    node.ragdoll = body->enabled() && !body->isKinematic();
   Model model;
   if (const auto* animator = go.GetComponent<engine::Animator>()) {
     if (animator->controller()) {
@@ -186,7 +186,7 @@ void DrawListBuilder::AddParticles(const engine::ParticleSystem& ps, const Node&
     Matrix4 model = glm::translate(Matrix4(1.0f), world) * facing_;
     model = glm::scale(model, Vector3(p.size));
     Vector4 color = p.color * tint;
-    color.w *= 1.0f - p.normalizedAge;  // fade out toward death
+    color.w *= 1.0f - p.normalizedAge;                                 // fade out toward death
     MeshInstance inst{model, color, Vector4(0.0f, 0.0f, 0.0f, 2.0f)};  // unlit, round
     out_->transparent.push_back({kQuadSlot, (view_ * Vector4(world, 1.0f)).z, inst});
     ++out_->particles;

@@ -3,11 +3,10 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/render/ParticleSystem.h"
 #include "platform/gl/GlMesh.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SoldierMotion.h"
-
-#include "engine/render/ParticleSystem.h"
 
 namespace engine {
 class Animator;
@@ -50,7 +49,8 @@ struct DrawList {
 // when the light carries their shadow into it.
 class DrawListBuilder {
  public:
-  DrawListBuilder(const RenderSettings& settings, const SoldierMotion& motion) : settings_(settings), motion_(motion) {}
+  DrawListBuilder(const RenderSettings& settings, const SoldierMotion& motion)
+      : settings_(settings), motion_(motion) {}
 
   // `shadows`: fitted for this frame, or null when nothing casts.
   void Build(const engine::Scene& scene, const engine::Camera& camera, int height, const ShadowMap* shadows,
@@ -59,8 +59,8 @@ class DrawListBuilder {
  private:
   // A posed model, for the parts below its animator.
   struct Model {
-    engine::Matrix4 world;                              // of the animator's object
-    std::array<engine::Matrix4, kMotionRoles> poses;   // root pose times each role's own
+    engine::Matrix4 world;                            // of the animator's object
+    std::array<engine::Matrix4, kMotionRoles> poses;  // root pose times each role's own
     bool low = false;
     bool visible = true;
   };

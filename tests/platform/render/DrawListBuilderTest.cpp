@@ -5,10 +5,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "platform/render/DemoScene.h"
 #include "platform/render/DrawListBuilder.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SoldierMotion.h"
-#include "platform/render/DemoScene.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -33,7 +33,8 @@ class DrawListBuilderTest : public testing_support::EngineFixture {
     soldier_ = &scene().CreateGameObject("Soldier");
     GameObject& model = scene().CreateGameObject("Stickman", &soldier_->transform());
     animator_ = &model.AddComponent<Animator>();
-    animator_->setController(AnimatorController::Load(testing_support::GameDataDir() + "/animators/soldier.json"));
+    animator_->setController(
+        AnimatorController::Load(testing_support::GameDataDir() + "/animators/soldier.json"));
     animator_->Play("run", 0.25f);
     leg_ = &Part(model, "UpperLegL", {-0.12f, 0.65f, 0}, PrimitiveMesh::Capsule);
     // The gun's mesh sits two levels below the object that names its role.
@@ -58,7 +59,8 @@ class DrawListBuilderTest : public testing_support::EngineFixture {
     return list;
   }
   static const platform::MeshInstance* Only(const DrawList& list, MeshDetail detail, PrimitiveMesh mesh) {
-    const auto& slot = list.solid[static_cast<size_t>(static_cast<int>(detail) * kPrimitiveCount + static_cast<int>(mesh))];
+    const auto& slot =
+        list.solid[static_cast<size_t>(static_cast<int>(detail) * kPrimitiveCount + static_cast<int>(mesh))];
     return slot.size() == 1 ? &slot[0] : nullptr;
   }
   static void ExpectSame(const Matrix4& a, const Matrix4& b) {
@@ -105,7 +107,8 @@ TEST_F(DrawListBuilderTest, SmallSoldiersGetTheLowMeshesAndThingsOutOfViewAreLef
       {{60, 0, 5}, 960, false, false},  // far off to the side
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "at z " << c.at.z << " x " << c.at.x << ", " << c.height << " pixels tall");
+    SCOPED_TRACE(testing::Message() << "at z " << c.at.z << " x " << c.at.x << ", " << c.height
+                                    << " pixels tall");
     soldier_->transform().setPosition(c.at);
     DrawList list = Build(c.height);
     EXPECT_EQ(list.soldiers, c.inView ? 1 : 0);
