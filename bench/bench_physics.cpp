@@ -1,7 +1,8 @@
 // Soldier queries on the battlefield: N kinematic capsule soldiers per side on a 12 x 80
 // field, all moving every frame, each asking two 2 x 2 x 10 boxes ahead of it (one for
-// enemies, one for allies) for the full list of hits. The engine's world (index rebuild
-// included) against a plain uniform grid of 2 x 2 cells doing the same exact tests.
+// enemies, one for allies) for the full list of hits. The engine's world (the index's
+// update for the moved soldiers included) against a plain uniform grid of 2 x 2 cells,
+// rebuilt each frame, doing the same exact tests.
 #include <benchmark/benchmark.h>
 
 #include <vector>

@@ -1,14 +1,21 @@
-// Frames of a battle in an offscreen window on the software GL renderer, with a crowd of
-// soldiers on both sides: the whole frame (game and drawing) and the drawing alone.
+// Frames of a battle in an offscreen window on the software GL renderer: a stage-1 battle as
+// the autoplayer plays it, and a crowd of soldiers on both sides; the whole frame (game and
+// drawing) and the drawing alone, with what was drawn as counters.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "app/SimCommand.h"
+#include "app/SimPlayer.h"
 #include "app/StartupServices.h"
 #include "content/GameScenes.h"
 #include "engine/core/Application.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -23,17 +30,25 @@
 namespace {
 
 constexpr int kPerSide = 250;
+// Battle seconds the autoplayer plays before the typical frames are timed: both armies are
+// out and fighting over the middle trenches by then.
+constexpr float kTypicalAfter = 40.0f;
 
 struct Battle {
   testing_support::TempDir dir;
   std::unique_ptr<platform::WindowBackend> backend;
   std::unique_ptr<app::StartupServices> services;
   std::unique_ptr<engine::Application> loop;
+  std::unique_ptr<app::SimPlayer> player;
 
-  Battle(int width, int height) {
+  // `played`: the autoplayer plays the battle from its start tap; otherwise one tap starts it
+  // and nobody plays. Without `shadows` the frames look as the window draws them on a
+  // software renderer.
+  Battle(int width, int height, bool played, bool shadows = true) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::Time::Reset();
     engine::Input::Reset();
+    engine::Random::InitState(3);
     platform::WindowBackendOptions o;
     o.window.width = width;
     o.window.height = height;
@@ -41,12 +56,18 @@ struct Battle {
     o.window.vsync = false;
     o.fixedStep = true;
     o.renderSettingsFile = content::DefaultContentDir() + "/render.json";
+    if (!shadows) o.renderSettingsFile = WithoutShadows(o.renderSettingsFile);
     backend = std::make_unique<platform::WindowBackend>(o);
     services = app::StartupServices::Start(dir.path().string());
     content::RegisterGameScenes(content::DefaultContentDir());
     app::PrepareStoreForStage(1, false);
     engine::SceneManager::LoadImmediately(content::kFirstBattleScene);
     loop = std::make_unique<engine::Application>(*backend);
+    if (played) {
+      player = app::MakeSimPlayer("auto");
+      while (Clock() < kTypicalAfter) Play();
+      return;
+    }
     // Start the fight and let the fly-in land.
     for (int i = 0; i < 30; ++i) loop->Step();
     backend->inputScript().Tap(engine::InputTime::Frame(engine::Time::frameCount() + 1),
@@ -58,20 +79,72 @@ struct Battle {
     engine::SceneManager::ClearRegistry();
   }
   engine::Scene& scene() { return *engine::SceneManager::activeScene(); }
+  // A copy of the render settings (and the card art beside them) with shadows off.
+  std::string WithoutShadows(const std::string& file) {
+    const std::filesystem::path from(file), to = dir.path() / "look";
+    std::filesystem::create_directories(to);
+    std::filesystem::copy_file(from.parent_path() / "icons.json", to / "icons.json");
+    nlohmann::json j = nlohmann::json::parse(std::ifstream(from));
+    j["shadows"]["enabled"] = false;
+    std::ofstream(to / "render.json") << j.dump();
+    return (to / "render.json").string();
+  }
+  float Clock() {
+    auto* ui = scene().FindObjectOfType<game::InGameUI>();
+    return ui ? ui->currentTime : 0.0f;
+  }
+  void Play() {
+    if (player) player->OnFrame(scene(), backend->inputScript());
+    loop->Step();
+  }
+  int Living() {
+    int alive = 0;
+    for (game::SoldierBehaviour* s : scene().FindObjectsOfType<game::SoldierBehaviour>()) alive += !s->isDead;
+    return alive;
+  }
   // Tops both sides up to kPerSide living soldiers.
-  int TopUp() {
+  void TopUp() {
     auto* spawner = scene().FindObjectOfType<game::SpawnManager>();
     int alive[2] = {0, 0};
-    for (game::SoldierBehaviour* s : scene().FindObjectsOfType<game::SoldierBehaviour>()) 
+    for (game::SoldierBehaviour* s : scene().FindObjectsOfType<game::SoldierBehaviour>())
       if (!s->isDead) ++alive[s->soldier_Side ? 0 : 1];
     for (int side = 0; side < 2; ++side)
       for (int i = alive[side]; i < kPerSide; ++i) spawner->SpawnSoldier(i % 2, side == 0);
-    return alive[0] + alive[1];
+  }
+  void Count(benchmark::State& state) {
+    const platform::SceneDrawStats& s = backend->drawStats();
+    state.counters["soldiers"] = Living();
+    state.counters["meshes"] = s.meshes;
+    state.counters["particles"] = s.particles;
+    state.counters["shadowCasters"] = s.shadowCasters;
+    state.counters["draws"] = s.drawCalls;
+    state.counters["triangles"] = s.triangles;
+    state.counters["lowSoldiers"] = s.lowSoldiers;
+    state.counters["culled"] = s.culled;
+    state.counters["triangles"] = s.triangles;
   }
 };
 
-void BM_BattleFrame(benchmark::State& state) {
-  Battle battle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+// Arguments: width, height, shadows (1) or the software renderer's window look (0).
+void BM_TypicalBattleFrame(benchmark::State& state) {
+  Battle battle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true, state.range(2) != 0);
+  for (auto _ : state) battle.Play();
+  battle.Count(state);
+}
+BENCHMARK(BM_TypicalBattleFrame)->Args({540, 960, 1})->Args({540, 960, 0})->Unit(benchmark::kMillisecond)->Iterations(240);
+
+void BM_TypicalBattleDrawOnly(benchmark::State& state) {
+  Battle battle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true, state.range(2) != 0);
+  for (auto _ : state) {
+    battle.backend->Draw(battle.scene());
+    battle.backend->EndFrame();
+  }
+  battle.Count(state);
+}
+BENCHMARK(BM_TypicalBattleDrawOnly)->Args({540, 960, 1})->Args({540, 960, 0})->Unit(benchmark::kMillisecond)->Iterations(240);
+
+void BM_CrowdFrame(benchmark::State& state) {
+  Battle battle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
   battle.TopUp();
   battle.loop->Step();
   int i = 0;
@@ -83,24 +156,20 @@ void BM_BattleFrame(benchmark::State& state) {
     }
     battle.loop->Step();
   }
-  state.counters["soldiers"] = static_cast<double>(battle.TopUp());
+  battle.Count(state);
 }
-BENCHMARK(BM_BattleFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_CrowdFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->Iterations(120);
 
-void BM_BattleDrawOnly(benchmark::State& state) {
-  Battle battle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+void BM_CrowdDrawOnly(benchmark::State& state) {
+  Battle battle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
   battle.TopUp();
   for (int i = 0; i < 30; ++i) battle.loop->Step();
   for (auto _ : state) {
     battle.backend->Draw(battle.scene());
     battle.backend->EndFrame();
   }
-  state.counters["soldiers"] = static_cast<double>(battle.TopUp());
-  state.counters["meshes"] = battle.backend->drawStats().meshes;
-  state.counters["particles"] = battle.backend->drawStats().particles;
-  state.counters["shadowCasters"] = battle.backend->drawStats().shadowCasters;
-  state.counters["draws"] = battle.backend->drawStats().drawCalls;
+  battle.Count(state);
 }
-BENCHMARK(BM_BattleDrawOnly)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_CrowdDrawOnly)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->Iterations(120);
 
 }  // namespace

@@ -72,7 +72,8 @@ int BatchRunner::DefaultJobs() {
   return n > 0 ? static_cast<int>(n) : 1;
 }
 
-bool BatchRunner::Run(int count, const Task& task, const OnResult& onResult, const OnProgress& onProgress) const {
+bool BatchRunner::Run(int count, const Task& task, const OnResult& onResult, const OnProgress& onProgress,
+                      const std::function<void()>& alongside) const {
   std::vector<Worker> running;
   std::map<int, Output> finished;  // done but waiting for an earlier task
   int next = 0, emitted = 0, done = 0;
@@ -94,6 +95,11 @@ bool BatchRunner::Run(int count, const Task& task, const OnResult& onResult, con
     if (onProgress) onProgress(done, count);
   };
 
+  bool alongsideDone = !alongside;
+  auto runAlongside = [&] {
+    alongsideDone = true;
+    alongside();
+  };
   while (emitted < count) {
     while (static_cast<int>(running.size()) < jobs_ && next < count) {
       int fds[2];
@@ -123,11 +129,15 @@ bool BatchRunner::Run(int count, const Task& task, const OnResult& onResult, con
       running.push_back({pid, fds[0], next, {}});
       ++next;
     }
+    if (!alongsideDone && next >= count && static_cast<int>(running.size()) < jobs_) runAlongside();
 
     if (!running.empty()) {
       std::vector<pollfd> polls;
       for (const Worker& w : running) polls.push_back({w.fd, POLLIN, 0});
-      if (::poll(polls.data(), polls.size(), -1) < 0 && errno != EINTR) return false;
+      if (::poll(polls.data(), polls.size(), -1) < 0 && errno != EINTR) {
+        if (!alongsideDone) runAlongside();
+        return false;
+      }
       // From the back, so finishing one leaves the indices before it valid.
       for (size_t k = polls.size(); k-- > 0;) {
         if (!(polls[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
@@ -148,6 +158,7 @@ bool BatchRunner::Run(int count, const Task& task, const OnResult& onResult, con
       ++emitted;
     }
   }
+  if (!alongsideDone) runAlongside();
   return allOk;
 }
 

@@ -22,8 +22,11 @@ class BatchRunner {
   // At most `jobs` workers at a time (at least one).
   explicit BatchRunner(int jobs);
 
-  // Runs tasks 0..count-1 and returns whether every one succeeded.
-  bool Run(int count, const Task& task, const OnResult& onResult, const OnProgress& onProgress = {}) const;
+  // Runs tasks 0..count-1 and returns whether every one succeeded. `alongside`, when given,
+  // runs once in this process as soon as every task has had a worker and one of them is
+  // done, on the core that worker leaves, while the rest finish; results keep their order.
+  bool Run(int count, const Task& task, const OnResult& onResult, const OnProgress& onProgress = {},
+           const std::function<void()>& alongside = {}) const;
 
   // The cores this process may run on.
   static int DefaultJobs();

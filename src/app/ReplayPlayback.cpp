@@ -76,7 +76,7 @@ BattleOutcome PlayReplay(const Replay& replay, platform::WindowBackend* window) 
   for (int64_t frame = 1; frame <= last && !application.quitting(); ++frame) {
     application.Step();
     scene = engine::SceneManager::activeScene();
-    auto* ui = scene ? scene->FindObjectOfType<game::InGameUI>() : nullptr;
+    game::InGameUI* ui = KeptUI(scene);
     if (!ui) {
       out.result = "left";
       break;

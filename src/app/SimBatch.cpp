@@ -28,12 +28,15 @@ using Clock = std::chrono::steady_clock;
 
 std::string PartPath(const std::string& trace, int battle) { return fmt::format("{}.battle{}", trace, battle); }
 
-// Runs in a worker: the store becomes a private copy (the parent's database connection is
-// not ours to use), the trace goes to a file of the battle's own.
-std::string PlayInWorker(const SimOptions& options, int battle) {
+using StoreEntries = std::vector<std::pair<std::string, engine::PrefValue>>;
+
+// Runs in a worker: the store becomes a private copy of the entries the batch started from
+// (the parent's database connection is not ours to use, and the parent may be playing a
+// battle of its own meanwhile), the trace goes to a file of the battle's own.
+std::string PlayInWorker(const SimOptions& options, const StoreEntries& start, int battle) {
   static engine::MemoryPreferenceStore copy;
   copy.DeleteAll();
-  for (const auto& [key, value] : engine::PlayerPrefs::Store().Entries()) copy.Set(key, value);
+  for (const auto& [key, value] : start) copy.Set(key, value);
   engine::PlayerPrefs::SetStore(&copy);
   engine::AnalyticsClient::SetSink(nullptr);
   if (!options.trace.empty()) {
@@ -112,7 +115,7 @@ int PlaySimBatch(const SimOptions& options, platform::MixRecorder* recorder,
                  const std::function<void(int)>& beforeBattle) {
   const int jobs = options.jobs > 0 ? options.jobs : BatchRunner::DefaultJobs();
   const bool progress = options.battles > 1 && ::isatty(STDERR_FILENO);
-  const Clock::time_point start = Clock::now();
+  const Clock::time_point begun = Clock::now();
   SimSummary summary;
   auto print = [&](const BattleOutcome& o, const std::string& line) {
     summary.Add(o);
@@ -134,14 +137,39 @@ int PlaySimBatch(const SimOptions& options, platform::MixRecorder* recorder,
         return 1;
       }
       print(o, FormatOutcome(o, options.json));
-      if (progress) ShowProgress(i + 1, options.battles, start);
+      if (progress) ShowProgress(i + 1, options.battles, begun);
     }
   } else {
-    // The last battle plays here after the workers', so the store is left as a batch in one
-    // process leaves it.
+    // The last battle plays here, on the core the first worker to finish leaves, so the store
+    // is left as a batch in one process leaves it. Its trace waits in a part file of its own
+    // until every worker's part is in.
+    const int last = options.battles - 1;
+    const StoreEntries start = engine::PlayerPrefs::Store().Entries();
+    BattleOutcome lastOutcome;
+    std::string lastError;
+    auto playLast = [&] {
+      try {
+        if (!options.trace.empty()) {
+          engine::Trace::Close();
+          std::string error;
+          if (!engine::Trace::Open(PartPath(options.trace, last), &error)) throw std::runtime_error(error);
+        }
+        if (beforeBattle) beforeBattle(last);
+        lastOutcome = RunHeadlessBattle(options, last, recorder);
+      } catch (const std::exception& e) {
+        // Content changed under us, or a store write failed: one message, never an abort.
+        engine::SceneManager::Unload();
+        lastError = e.what();
+      }
+      if (!options.trace.empty()) {
+        engine::Trace::Close();
+        std::string error;
+        if (!engine::Trace::Open(options.trace, &error, true) && lastError.empty()) lastError = error;
+      }
+    };
     BatchRunner runner(jobs);
     runner.Run(
-        options.battles - 1, [&](int i) { return PlayInWorker(options, i); },
+        last, [&](int i) { return PlayInWorker(options, start, i); },
         [&](int i, const BatchRunner::Output& out) {
           BattleOutcome o;
           std::string line;
@@ -154,21 +182,18 @@ int PlaySimBatch(const SimOptions& options, platform::MixRecorder* recorder,
           print(o, line);
         },
         [&](int done, int) {
-          if (progress) ShowProgress(done, options.battles, start);
-        });
-    const int last = options.battles - 1;
-    try {
-      if (beforeBattle) beforeBattle(last);
-      const BattleOutcome o = RunHeadlessBattle(options, last, recorder);
-      print(o, FormatOutcome(o, options.json));
-      if (progress) ShowProgress(options.battles, options.battles, start);
-    } catch (const std::exception& e) {
-      engine::SceneManager::Unload();
-      std::fprintf(stderr, "bulwark: %s\n", e.what());
+          if (progress) ShowProgress(done, options.battles, begun);
+        },
+        playLast);
+    TakeTracePart(options, last);
+    if (!lastError.empty()) {
+      std::fprintf(stderr, "bulwark: %s\n", lastError.c_str());
       return 1;
     }
+    print(lastOutcome, FormatOutcome(lastOutcome, options.json));
+    if (progress) ShowProgress(options.battles, options.battles, begun);
   }
-  summary.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  summary.wallSeconds = std::chrono::duration<double>(Clock::now() - begun).count();
   std::fprintf(stderr, "%s\n", summary.Line().c_str());
   return status;
 }

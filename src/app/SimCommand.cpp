@@ -139,8 +139,6 @@ void PrepareStoreForStage(int stage, bool keepTutorials) {
   PrepareStoreForStage(content::LoadArmyCards(content::DefaultContentDir() + "/army_cards.json"), stage, keepTutorials);
 }
 
-namespace {
-// The battle's HUD, looked up once per scene rather than every frame.
 game::InGameUI* KeptUI(engine::Scene* scene) {
   static engine::Scene* seen = nullptr;
   static engine::Ref<game::InGameUI> kept;
@@ -151,6 +149,8 @@ game::InGameUI* KeptUI(engine::Scene* scene) {
   game::InGameUI* ui = kept.get();
   return ui && ui->gameObject().activeInHierarchy() ? ui : nullptr;
 }
+
+namespace {
 
 // Long enough for the result screen's sting to ring out.
 constexpr double kStingSeconds = 2.5;

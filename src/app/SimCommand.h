@@ -12,6 +12,14 @@ namespace content {
 struct ArmyCards;
 }
 
+namespace engine {
+class Scene;
+}
+
+namespace game {
+class InGameUI;
+}
+
 namespace platform {
 class MixRecorder;
 }
@@ -84,5 +92,8 @@ std::string FormatOutcome(const BattleOutcome& o, bool json);
 
 // The stored levels of the five soldier cards and the five skill cards.
 void ReadCardLevels(BattleOutcome& o);
+
+// The battle's HUD on an active object, looked up once per scene rather than every frame.
+game::InGameUI* KeptUI(engine::Scene* scene);
 
 }  // namespace app

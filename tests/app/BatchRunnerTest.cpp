@@ -42,6 +42,39 @@ TEST(BatchRunnerTest, OutputsComeInTaskOrderWhateverOrderTheWorkersFinishIn) {
   EXPECT_EQ(parentState, 41);
 }
 
+TEST(BatchRunnerTest, TheTaskAlongsideRunsHereOnceEveryTaskHasAWorkerAndACoreIsFree) {
+  struct Case {
+    int jobs, count;
+  };
+  for (const Case c : {Case{3, 6}, Case{4, 2}}) {
+    std::vector<int> delivered;
+    int alongsideRuns = 0;
+    size_t deliveredBefore = 0;
+    const bool ok = BatchRunner(c.jobs).Run(
+        c.count,
+        [&](int i) {
+          // The last two take long, so they are still running when a core comes free.
+          ::usleep(i >= c.count - 2 ? 400000 : 20000);
+          return std::to_string(i);
+        },
+        [&](int i, const BatchRunner::Output& out) {
+          EXPECT_EQ(out.text, std::to_string(i));
+          delivered.push_back(i);
+        },
+        {},
+        [&] {
+          ++alongsideRuns;
+          deliveredBefore = delivered.size();
+        });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(alongsideRuns, 1) << "in this process, once";
+    EXPECT_LT(deliveredBefore, static_cast<size_t>(c.count - 1)) << "while the long ones still run";
+    std::vector<int> all;
+    for (int i = 0; i < c.count; ++i) all.push_back(i);
+    EXPECT_EQ(delivered, all);
+  }
+}
+
 TEST(BatchRunnerTest, AFailedWorkerIsReportedAndTheOthersStillDeliver) {
   std::vector<BatchRunner::Output> outs;
   const bool ok = BatchRunner(2).Run(

@@ -24,6 +24,7 @@ std::string ReadFile(const std::filesystem::path& p) {
 struct Batch {
   testing_support::CommandResult result;
   std::string trace;
+  std::string store;  // every stored preference the batch left behind
 };
 
 Batch Play(const std::string& jobs) {
@@ -31,8 +32,9 @@ Batch Play(const std::string& jobs) {
   const std::string trace = (dir.path() / "t.jsonl").string();
   Batch b{RunBulwark({"--data-dir", dir.path().string(), "sim", "--stage", "1", "--seed", "3", "--battles", "3",
                       "--max-seconds", "5", "--jobs", jobs, "--trace", trace}),
-          ReadFile(trace)};
-  EXPECT_FALSE(std::filesystem::exists(trace + ".battle1")) << "a worker's trace is taken in";
+          ReadFile(trace), RunBulwark({"--data-dir", dir.path().string(), "prefs", "list"}).out};
+  for (int i = 0; i < 3; ++i)
+    EXPECT_FALSE(std::filesystem::exists(trace + ".battle" + std::to_string(i))) << "every part is taken in";
   return b;
 }
 
@@ -44,6 +46,8 @@ TEST(SimBatchTest, BattlesInWorkersPrintAndTraceExactlyWhatOneProcessDoes) {
   EXPECT_EQ(std::count(one.result.out.begin(), one.result.out.end(), '\n'), 3) << one.result.out;
   EXPECT_EQ(three.result.out, one.result.out);
   EXPECT_EQ(three.trace, one.trace);
+  EXPECT_EQ(three.store, one.store);
+  EXPECT_NE(one.store.find("money"), std::string::npos) << one.store;
   // One scene event per battle, in battle order: the three battles' traces follow each other.
   size_t scenes = 0;
   for (size_t at = one.trace.find("\"ev\":\"scene\""); at != std::string::npos;

@@ -38,6 +38,7 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
 
 void Animator::Rebind() {
   values_.clear();
+  settled_ = false;
   state_ = -1;
   fromState_ = -1;
   time_ = 0.0;
@@ -72,24 +73,24 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type) const
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-  if (int i = Parameter(name, AnimatorParameterType::Bool); i >= 0) values_[static_cast<size_t>(i)] = value ? 1 : 0;
+  if (int i = Parameter(name, AnimatorParameterType::Bool); i >= 0) SetValue(i, value ? 1 : 0);
 }
 bool Animator::GetBool(std::string_view name) const {
   int i = Parameter(name, AnimatorParameterType::Bool);
   return i >= 0 && values_[static_cast<size_t>(i)] != 0;
 }
 void Animator::SetInteger(std::string_view name, int value) {
-  if (int i = Parameter(name, AnimatorParameterType::Int); i >= 0) values_[static_cast<size_t>(i)] = value;
+  if (int i = Parameter(name, AnimatorParameterType::Int); i >= 0) SetValue(i, value);
 }
 int Animator::GetInteger(std::string_view name) const {
   int i = Parameter(name, AnimatorParameterType::Int);
   return i >= 0 ? values_[static_cast<size_t>(i)] : 0;
 }
 void Animator::SetTrigger(std::string_view name) {
-  if (int i = Parameter(name, AnimatorParameterType::Trigger); i >= 0) values_[static_cast<size_t>(i)] = 1;
+  if (int i = Parameter(name, AnimatorParameterType::Trigger); i >= 0) SetValue(i, 1);
 }
 void Animator::ResetTrigger(std::string_view name) {
-  if (int i = Parameter(name, AnimatorParameterType::Trigger); i >= 0) values_[static_cast<size_t>(i)] = 0;
+  if (int i = Parameter(name, AnimatorParameterType::Trigger); i >= 0) SetValue(i, 0);
 }
 bool Animator::IsTriggerSet(std::string_view name) const {
   int i = Parameter(name, AnimatorParameterType::Trigger);
@@ -120,6 +121,8 @@ void Animator::Enter(int state, float normalizedTime, float blend) {
   state_ = state;
   time_ = static_cast<double>(normalizedTime) * controller_->states()[static_cast<size_t>(state)].length;
   ++stateSerial_;
+  settled_ = false;
+  waitsOnTime_ = -1;
 }
 
 const std::string& Animator::currentStateName() const {
@@ -210,7 +213,21 @@ bool Animator::Passes(const AnimatorTransition& t, double prevN, double curN) co
   return true;
 }
 
+bool Animator::AnyWaitsOnTime() const {
+  const auto& all = controller_->transitions();
+  auto waits = [&](int index) {
+    const AnimatorTransition& t = all[static_cast<size_t>(index)];
+    return t.hasExitTime && t.exitTime > 0.0f;
+  };
+  const auto& any = controller_->anyStateTransitions();
+  const auto& from = controller_->transitionsFrom(state_);
+  return std::any_of(any.begin(), any.end(), waits) || std::any_of(from.begin(), from.end(), waits);
+}
+
 void Animator::TakeTransition(double prevN, double curN) {
+  // Thousands of soldiers stand in one state for seconds: their transitions are looked at
+  // again only once something they test has changed.
+  if (settled_) return;
   const auto& all = controller_->transitions();
   auto tryTake = [&](int index) {
     const AnimatorTransition& t = all[static_cast<size_t>(index)];
@@ -225,6 +242,8 @@ void Animator::TakeTransition(double prevN, double curN) {
     if (tryTake(index)) return;
   for (int index : controller_->transitionsFrom(state_))
     if (tryTake(index)) return;
+  if (waitsOnTime_ < 0) waitsOnTime_ = AnyWaitsOnTime() ? 1 : 0;
+  settled_ = waitsOnTime_ == 0;
 }
 
 }  // namespace engine

@@ -77,6 +77,11 @@ class Animator : public Component {
   bool FireEvents(const AnimatorState& state, double from, double to);
   void TakeTransition(double prevNormalized, double curNormalized);
   bool Passes(const AnimatorTransition& t, double prevNormalized, double curNormalized) const;
+  bool AnyWaitsOnTime() const;
+  void SetValue(int index, int value) {
+    values_[static_cast<size_t>(index)] = value;
+    settled_ = false;
+  }
 
   std::shared_ptr<const AnimatorController> controller_;
   std::vector<int> values_;
@@ -86,6 +91,11 @@ class Animator : public Component {
   double fromTime_ = 0.0;
   float blendElapsed_ = 0.0f, blendDuration_ = 0.0f;
   uint32_t stateSerial_ = 0;
+  // Nothing out of the current state can pass until a parameter or the state changes: set
+  // after a look found no transition and none of them waits on the clip's time.
+  bool settled_ = false;
+  // Whether a transition out of the current state has an exit time; -1 until first asked.
+  int8_t waitsOnTime_ = -1;
   mutable std::vector<std::string> warned_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cassert>
 #include <fstream>
 #include <iterator>
@@ -67,7 +68,10 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path)
   if (size > kMaxBytes)
     throw AudioClipError(fmt::format("{}: the file is {} bytes, larger than the 64 MiB a clip may be", path.string(), size));
   in.seekg(0, std::ios::beg);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // One read of the known size: a battle scene loads every clip each time it is built.
+  std::vector<uint8_t> bytes(static_cast<size_t>(std::max<std::streamoff>(size, 0)));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
   if (in.bad()) throw AudioClipError(fmt::format("{}: cannot read the file", path.string()));
   return FromWav(bytes, path.stem().string(), path.string());
 }

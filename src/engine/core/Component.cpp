@@ -13,6 +13,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && g
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  if (gameObject_) gameObject_->scene().RefreshRunnable(*this);
   if (!gameObject_ || !awakened_ || destroyed_ || !gameObject_->activeInHierarchy()) return;
   if (on) {
     OnEnable();

@@ -32,6 +32,7 @@ void GameObject::RefreshActivity() {
   bool now = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_) && !destroyed_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  for (size_t i = 0; i < components_.size(); ++i) scene_->RefreshRunnable(*components_[i]);
   for (size_t i = 0; i < components_.size(); ++i) {
     Component& c = *components_[i];
     if (now)

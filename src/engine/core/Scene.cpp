@@ -68,17 +68,21 @@ void Scene::EndBuild() {
 }
 
 void Scene::OnComponentAttached(Component& c) {
+  // Not started yet, so not runnable.
   if (c.wantsUpdate_) {
     c.updateSlot_ = static_cast<int>(updaters_.size());
     updaters_.push_back(&c);
+    updateRuns_.push_back(0);
   }
   if (c.wantsLateUpdate_) {
     c.lateUpdateSlot_ = static_cast<int>(lateUpdaters_.size());
     lateUpdaters_.push_back(&c);
+    lateUpdateRuns_.push_back(0);
   }
   if (c.wantsFixedUpdate_) {
     c.fixedUpdateSlot_ = static_cast<int>(fixedUpdaters_.size());
     fixedUpdaters_.push_back(&c);
+    fixedUpdateRuns_.push_back(0);
   }
   if (building())
     pendingAwake_.push_back(Ref<Component>(&c));
@@ -121,26 +125,34 @@ void Scene::StartPending() {
     c->startQueued_ = false;
     if (c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;  // re-queued on enable
     c->started_ = true;
+    RefreshRunnable(*c);
     c->Start();
   }
 }
 
+void Scene::RefreshRunnable(Component& c) {
+  const uint8_t runs = c.started_ && c.enabled_ && !c.destroyed_ && c.gameObject_->activeInHierarchy_;
+  if (c.updateSlot_ >= 0) updateRuns_[static_cast<size_t>(c.updateSlot_)] = runs;
+  if (c.lateUpdateSlot_ >= 0) lateUpdateRuns_[static_cast<size_t>(c.lateUpdateSlot_)] = runs;
+  if (c.fixedUpdateSlot_ >= 0) fixedUpdateRuns_[static_cast<size_t>(c.fixedUpdateSlot_)] = runs;
+}
+
 template <class Fn>
-void Scene::RunList(std::vector<Component*>& list, Fn fn) {
+void Scene::RunList(std::vector<Component*>& list, const std::vector<uint8_t>& runs, Fn fn) {
   size_t n = list.size();  // components added meanwhile have not started
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
-    if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) fn(c);
-  }
+  // By index: a call may add to the lists. The flag is read when its turn comes, so a
+  // component disabled by an earlier one this frame is skipped.
+  for (size_t i = 0; i < n; ++i)
+    if (runs[i]) fn(list[i]);
 }
 
 void Scene::FixedUpdate(float dt) {
-  RunList(fixedUpdaters_, [](Component* c) { c->FixedUpdate(); });
+  RunList(fixedUpdaters_, fixedUpdateRuns_, [](Component* c) { c->FixedUpdate(); });
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(dt);
 }
 
 void Scene::Update() {
-  RunList(updaters_, [](Component* c) { c->Update(); });
+  RunList(updaters_, updateRuns_, [](Component* c) { c->Update(); });
 }
 
 void Scene::Animate(float dt) {
@@ -148,7 +160,7 @@ void Scene::Animate(float dt) {
 }
 
 void Scene::LateUpdate() {
-  RunList(lateUpdaters_, [](Component* c) { c->LateUpdate(); });
+  RunList(lateUpdaters_, lateUpdateRuns_, [](Component* c) { c->LateUpdate(); });
 }
 
 bool Scene::Later(const PendingDestroy& a, const PendingDestroy& b) {
@@ -179,17 +191,25 @@ void Scene::ProcessDestroys() {
   }
   if (rootHoles_ > 0 && rootHoles_ * 4 >= roots_.size()) CompactRoots();
   if (listsDirty_) {
-    Compact(updaters_, &Component::updateSlot_);
-    Compact(lateUpdaters_, &Component::lateUpdateSlot_);
-    Compact(fixedUpdaters_, &Component::fixedUpdateSlot_);
+    Compact(updaters_, updateRuns_, &Component::updateSlot_);
+    Compact(lateUpdaters_, lateUpdateRuns_, &Component::lateUpdateSlot_);
+    Compact(fixedUpdaters_, fixedUpdateRuns_, &Component::fixedUpdateSlot_);
     listsDirty_ = false;
   }
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndOfFrame();
 }
 
-void Scene::Compact(std::vector<Component*>& list, int Component::*slot) {
-  std::erase(list, nullptr);
-  for (size_t i = 0; i < list.size(); ++i) list[i]->*slot = static_cast<int>(i);
+void Scene::Compact(std::vector<Component*>& list, std::vector<uint8_t>& runs, int Component::*slot) {
+  size_t kept = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!list[i]) continue;
+    list[kept] = list[i];
+    runs[kept] = runs[i];
+    list[kept]->*slot = static_cast<int>(kept);
+    ++kept;
+  }
+  list.resize(kept);
+  runs.resize(kept);
 }
 
 void Scene::MarkDestroyed(GameObject& go) {
@@ -254,9 +274,18 @@ void Scene::CompactRoots() const {
 }
 
 void Scene::RemoveFromLists(Component& c) {
-  if (c.updateSlot_ >= 0) updaters_[c.updateSlot_] = nullptr;
-  if (c.lateUpdateSlot_ >= 0) lateUpdaters_[c.lateUpdateSlot_] = nullptr;
-  if (c.fixedUpdateSlot_ >= 0) fixedUpdaters_[c.fixedUpdateSlot_] = nullptr;
+  if (c.updateSlot_ >= 0) {
+    updaters_[c.updateSlot_] = nullptr;
+    updateRuns_[c.updateSlot_] = 0;
+  }
+  if (c.lateUpdateSlot_ >= 0) {
+    lateUpdaters_[c.lateUpdateSlot_] = nullptr;
+    lateUpdateRuns_[c.lateUpdateSlot_] = 0;
+  }
+  if (c.fixedUpdateSlot_ >= 0) {
+    fixedUpdaters_[c.fixedUpdateSlot_] = nullptr;
+    fixedUpdateRuns_[c.fixedUpdateSlot_] = 0;
+  }
   c.updateSlot_ = c.lateUpdateSlot_ = c.fixedUpdateSlot_ = -1;
   listsDirty_ = true;
 }

@@ -109,9 +109,12 @@ class Scene {
   bool WalkActive(const std::function<bool(GameObject&)>& visit) const;
   void MarkDestroyed(GameObject& go);
   void RemoveFromLists(Component& c);
+  // Whether the component gets its per-frame calls now; kept beside each list so a frame
+  // looks only at the flags, not at every component of thousands of inactive parts.
+  void RefreshRunnable(Component& c);
   template <class Fn>
-  void RunList(std::vector<Component*>& list, Fn fn);
-  void Compact(std::vector<Component*>& list, int Component::*slot);
+  void RunList(std::vector<Component*>& list, const std::vector<uint8_t>& runs, Fn fn);
+  void Compact(std::vector<Component*>& list, std::vector<uint8_t>& runs, int Component::*slot);
 
   int buildIndex_;
   std::string name_;
@@ -126,6 +129,7 @@ class Scene {
   std::vector<GameObject*> doomed_;  // marked destroyed, deleted at the end of the frame
   bool closing_ = false;
   std::vector<Component*> updaters_, lateUpdaters_, fixedUpdaters_;
+  std::vector<uint8_t> updateRuns_, lateUpdateRuns_, fixedUpdateRuns_;
   bool listsDirty_ = false;
   std::vector<Ref<Component>> pendingAwake_;
   std::vector<Ref<Component>> pendingStart_;

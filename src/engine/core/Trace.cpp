@@ -27,9 +27,9 @@ void AppendQuoted(std::string& out, std::string_view s) {
 }
 }  // namespace
 
-bool Trace::Open(const std::string& path, std::string* error) {
+bool Trace::Open(const std::string& path, std::string* error, bool append) {
   Close();
-  FILE* f = std::fopen(path.c_str(), "w");
+  FILE* f = std::fopen(path.c_str(), append ? "a" : "w");
   if (!f) {
     if (error) *error = fmt::format("cannot write the trace file '{}': {}", path, std::strerror(errno));
     return false;

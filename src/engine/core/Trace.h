@@ -36,8 +36,8 @@ class Trace {
   static bool Enabled() { return file_ != nullptr || listener_ != nullptr; }
   // Null stops it. The caller keeps the listener alive while it is set.
   static void SetListener(Listener* listener) { listener_ = listener; }
-  // Opens (truncates) the file; returns false with `error` set when it cannot.
-  static bool Open(const std::string& path, std::string* error);
+  // Opens the file, truncated unless `append`; returns false with `error` set when it cannot.
+  static bool Open(const std::string& path, std::string* error, bool append = false);
   static void Close();
   // The battle clock read for `t`; null reads 0.
   static void SetClock(const float* clock) { clock_ = clock; }

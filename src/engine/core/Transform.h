@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -33,13 +34,25 @@ class Transform {
 
   // Local values
   Vector3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vector3 p) { localPosition_ = p; }
+  void setLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    Touch();
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void setLocalRotation(Quaternion q) { localRotation_ = glm::normalize(q); }
+  void setLocalRotation(Quaternion q) {
+    localRotation_ = glm::normalize(q);
+    Touch();
+  }
   Vector3 localScale() const { return localScale_; }
-  void setLocalScale(Vector3 s) { localScale_ = s; }
+  void setLocalScale(Vector3 s) {
+    localScale_ = s;
+    Touch();
+  }
   Vector3 localEulerAngles() const { return EulerAngles(localRotation_); }
-  void setLocalEulerAngles(Vector3 degrees) { localRotation_ = Euler(degrees); }
+  void setLocalEulerAngles(Vector3 degrees) {
+    localRotation_ = Euler(degrees);
+    Touch();
+  }
 
   // World values
   Vector3 position() const;
@@ -68,10 +81,21 @@ class Transform {
   void LookAt(Vector3 worldTarget, Vector3 worldUp = Vec3::up);
   void LookAt(const Transform& target, Vector3 worldUp = Vec3::up) { LookAt(target.position(), worldUp); }
 
+  // Change stamps, so a cache of world poses can skip what did not move. Every change of a
+  // transform's local values or parent gives it a stamp greater than any handed out before.
+  uint64_t changeStamp() const { return stamp_; }
+  // The greatest stamp from here to the root: it grows whenever the world pose may have.
+  uint64_t worldChangeStamp() const {
+    uint64_t s = stamp_;
+    for (const Transform* t = parent_; t; t = t->parent_) s = s > t->stamp_ ? s : t->stamp_;
+    return s;
+  }
+
  private:
   friend class GameObject;
   friend class Scene;
   void DetachFromParent();
+  void Touch() { stamp_ = ++lastStamp_; }
 
   GameObject* gameObject_;
   Transform* parent_ = nullptr;
@@ -79,6 +103,8 @@ class Transform {
   Vector3 localPosition_{0.0f};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1.0f};
+  uint64_t stamp_ = ++lastStamp_;
+  static inline uint64_t lastStamp_ = 0;
 };
 
 }  // namespace engine

@@ -143,14 +143,7 @@ bool IsAxisAligned(const OrientedBox& b) {
 }
 
 int AlignedBoxesIntersect(const OrientedBox& a, const OrientedBox& b) {
-  const Vector3 d = glm::abs(b.center - a.center);
-  const Vector3 reach = a.halfExtents + b.halfExtents;
-  // Wider than both the axes' tilt allowance and the full test's padding.
-  const float slack = 1e-4f + 1e-5f * (d.x + d.y + d.z + reach.x + reach.y + reach.z);
-  const Vector3 gap = d - reach;
-  if (gap.x > slack || gap.y > slack || gap.z > slack) return 0;
-  if (gap.x < -slack && gap.y < -slack && gap.z < -slack) return 1;
-  return -1;
+  return AlignedBoxesIntersect(a.center, a.halfExtents, b.center, b.halfExtents);
 }
 
 bool IsUpright(const WorldShape& s) {
@@ -159,18 +152,7 @@ bool IsUpright(const WorldShape& s) {
 }
 
 int AlignedBoxUprightCapsuleIntersect(const OrientedBox& a, const WorldShape& s) {
-  // The core is a vertical segment: its distance to the box splits into the ground plane
-  // and the height.
-  const Vector3 d = glm::abs(s.box.center - a.center);
-  const float half = std::abs(s.segment.y);
-  const Vector3 out = glm::max(d - a.halfExtents - Vector3(0.0f, half, 0.0f), Vector3(0.0f));
-  const float dist2 = glm::dot(out, out);
-  const float slack = 1e-4f + 1e-5f * (d.x + d.y + d.z + a.halfExtents.x + a.halfExtents.y + a.halfExtents.z +
-                                       half + s.radius);
-  const float far = s.radius + slack, near = std::max(0.0f, s.radius - slack);
-  if (dist2 > far * far) return 0;
-  if (dist2 < near * near) return 1;
-  return -1;
+  return AlignedBoxUprightCapsuleIntersect(a.center, a.halfExtents, s.box.center, std::abs(s.segment.y), s.radius);
 }
 
 bool Intersects(const OrientedBox& q, const WorldShape& s) {

@@ -49,9 +49,35 @@ bool IsAxisAligned(const OrientedBox& b);
 // Two axis-aligned boxes: 1 when they overlap, 0 when apart, -1 when they are so near
 // touching that only the full test (with its rounding allowance) may say.
 int AlignedBoxesIntersect(const OrientedBox& a, const OrientedBox& b);
+inline int AlignedBoxesIntersect(Vector3 centerA, Vector3 halfA, Vector3 centerB, Vector3 halfB) {
+  const Vector3 d = glm::abs(centerB - centerA);
+  const Vector3 reach = halfA + halfB;
+  // Wider than both the axes' tilt allowance and the full test's padding.
+  const float slack = 1e-4f + 1e-5f * (d.x + d.y + d.z + reach.x + reach.y + reach.z);
+  const Vector3 gap = d - reach;
+  if (gap.x > slack || gap.y > slack || gap.z > slack) return 0;
+  if (gap.x < -slack && gap.y < -slack && gap.z < -slack) return 1;
+  return -1;
+}
 // The same for an axis-aligned box and an upright capsule (its core along the world's y).
 bool IsUpright(const WorldShape& capsule);
 int AlignedBoxUprightCapsuleIntersect(const OrientedBox& a, const WorldShape& capsule);
+// The same from the box's centre and half extents and the capsule's centre, half core
+// length and radius.
+inline int AlignedBoxUprightCapsuleIntersect(Vector3 center, Vector3 halfExtents, Vector3 capsuleCenter,
+                                             float coreHalf, float radius) {
+  // The core is a vertical segment: its distance to the box splits into the ground plane
+  // and the height.
+  const Vector3 d = glm::abs(capsuleCenter - center);
+  const Vector3 out = glm::max(d - halfExtents - Vector3(0.0f, coreHalf, 0.0f), Vector3(0.0f));
+  const float dist2 = glm::dot(out, out);
+  const float slack =
+      1e-4f + 1e-5f * (d.x + d.y + d.z + halfExtents.x + halfExtents.y + halfExtents.z + coreHalf + radius);
+  const float far = radius + slack, near = radius - slack > 0.0f ? radius - slack : 0.0f;
+  if (dist2 > far * far) return 0;
+  if (dist2 < near * near) return 1;
+  return -1;
+}
 bool Intersects(const OrientedBox& query, const WorldShape& s);
 bool SphereIntersects(Vector3 center, float radius, const WorldShape& s);
 

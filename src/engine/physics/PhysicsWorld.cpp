@@ -35,6 +35,7 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::setIndexCellSize(float size) {
   impl_->cellSize = std::max(0.05f, size);
   impl_->indexValid = false;
+  impl_->indexReset = true;
 }
 
 float PhysicsWorld::contactOffset() const { return impl_->contactOffset; }
@@ -73,6 +74,7 @@ void PhysicsWorld::Impl::Bind(int slot) {
     r.ownDirty = true;
   }
   MarkDirty();
+  MarkEntry(slot);
 }
 
 void PhysicsWorld::Impl::Unbind(int slot) {
@@ -126,6 +128,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
   if (w.scene.closing()) {
     // The world goes with the scene; no contact ends and nothing is unlinked one by one.
     w.colliders[c.slot_].collider = nullptr;
+    if (c.slot_ < static_cast<int>(w.queryColliders.size())) w.queryColliders[c.slot_] = nullptr;
     c.slot_ = -1;
     return;
   }
@@ -136,6 +139,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
   Impl::ColliderRec& r = w.colliders[slot];
   if (r.shape) w.retiredShapes.push_back(std::move(r.shape));
   r.collider = nullptr;
+  if (slot < static_cast<int>(w.queryColliders.size())) w.queryColliders[slot] = nullptr;
   c.slot_ = -1;
   w.releasedColliders.push_back(slot);
   w.MarkDirty();
@@ -152,6 +156,7 @@ void PhysicsWorld::ColliderShapeChanged(Collider& c) {
   if (c.slot_ < 0) return;
   impl_->colliders[c.slot_].shapeDirty = true;
   impl_->MarkDirty();
+  impl_->MarkEntry(c.slot_);
 }
 
 Rigidbody* PhysicsWorld::BodyOf(const Collider& c) const {

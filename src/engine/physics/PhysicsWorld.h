@@ -18,7 +18,8 @@ class Rigidbody;
 enum class ForceMode;
 
 // A scene's physics: a Bullet world for bodies, contacts and ray casts, and an index of
-// our own over collider bounds for the box and sphere queries. Stepped at the fixed step.
+// our own over collider bounds for the box and sphere queries, which takes again only the
+// colliders that moved or changed. Stepped at the fixed step.
 //
 // Queries see transforms as they were at the first query of the frame (or after the last
 // step, or after a collider was added or removed); SyncTransforms() refreshes at once.

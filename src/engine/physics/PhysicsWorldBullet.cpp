@@ -159,6 +159,7 @@ void PhysicsWorld::Impl::BuildOwn(int slot) {
   r.own->setCollisionShape(r.ownCompound.get());
   r.ownPose = ColliderPose(*r.collider);
   r.own->setWorldTransform(r.ownPose);
+  r.seenStamp = 0;
   int flags = r.body >= 0 ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   r.own->setCollisionFlags(flags);
@@ -233,6 +234,7 @@ void PhysicsWorld::Impl::BuildBody(int b) {
   }
   br.lastPos = pos;
   br.lastRot = rot;
+  br.seenStamp = 0;
   br.depth = 0;
   for (const Transform* p = t.parent(); p; p = p->parent()) ++br.depth;
   br.dirty = false;
@@ -296,6 +298,11 @@ void PhysicsWorld::Impl::SyncPoses(bool forStep) {
     BodyRec& br = bodies[b];
     if (!br.body) continue;
     const Transform& t = br.rb->transform();
+    // Nothing of it moved since its pose was last read: Bullet has that pose already.
+    uint64_t stamp = t.worldChangeStamp();
+    for (int s : br.children) stamp = std::max(stamp, colliders[s].collider->transform().worldChangeStamp());
+    if (stamp == br.seenStamp) continue;
+    br.seenStamp = stamp;
     Vector3 pos = t.position();
     Quaternion rot = t.rotation();
     if (!br.simulated) {
@@ -330,6 +337,9 @@ void PhysicsWorld::Impl::SyncPoses(bool forStep) {
   }
   for (auto& r : colliders) {
     if (!r.collider || !r.own) continue;
+    const uint64_t stamp = r.collider->transform().worldChangeStamp();
+    if (stamp == r.seenStamp) continue;
+    r.seenStamp = stamp;
     btTransform pose = ColliderPose(*r.collider);
     if (pose == r.ownPose) continue;
     r.ownPose = pose;

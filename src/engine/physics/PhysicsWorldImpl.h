@@ -8,10 +8,11 @@
 
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/ColliderIndex.h"
+#include "engine/physics/ColliderGrid.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SplitBroadphase.h"
 
 namespace engine {
 
@@ -39,6 +40,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btCollisionObject> own;
     bool ownDirty = false;
     btTransform ownPose;
+    uint64_t seenStamp = 0;  // the transform's world change stamp when its pose was last read
   };
   struct BodyRec {
     Rigidbody* rb = nullptr;
@@ -54,15 +56,20 @@ struct PhysicsWorld::Impl {
     Vector3 lastPos{0.0f};
     Quaternion lastRot{1, 0, 0, 0};
     btVector3 stepVelocity{0, 0, 0};  // at the start of the last step
+    uint64_t seenStamp = 0;  // the greatest world change stamp of it and its parts when last read
   };
-  // What the queries read, per collider slot.
-  struct QueryEntry {
-    WorldShape shape;
-    Aabb aabb;
-    uint32_t layerBit = 0;
-    bool trigger = false;
-    bool alignedBox = false;       // a box with the world's axes: the quick test applies
-    bool uprightCapsule = false;  // likewise a capsule standing straight up
+  // What the queries read first, per collider slot (the grid keeps a copy in its cells);
+  // the shape itself is in `shapes`. The grid's order is the collider's creation number,
+  // its flag the trigger flag, its kind which quick test applies with an aligned query box,
+  // its reach an aligned box's half extents or an upright capsule's radius and core half length.
+  using QueryEntry = ColliderGrid::Entry;
+  enum Quick : uint8_t { kNoQuick, kAlignedBox, kUprightCapsule };
+  // When a slot's entry was last taken from its collider.
+  struct Snapshot {
+    uint64_t stamp = 0;  // the transform's world change stamp then
+    uint8_t layer = 0;
+    bool indexed = false;  // in the grid
+    bool dirty = true;     // shape, trigger flag or binding changed since
   };
   struct Pair {
     uint32_t seqA, seqB;  // seqA < seqB
@@ -88,6 +95,11 @@ struct PhysicsWorld::Impl {
   void Unbind(int slot);
   void RebindSubtree(GameObject& root);
   void MarkDirty() { anyDirty = true; indexValid = false; }
+  void MarkEntry(int slot) {
+    if (slot >= static_cast<int>(snaps.size())) snaps.resize(slot + 1);
+    snaps[slot].dirty = true;
+    indexValid = false;
+  }
 
   // Bullet objects (PhysicsWorldBullet.cpp)
   void Prepare(bool forStep);
@@ -112,18 +124,23 @@ struct PhysicsWorld::Impl {
 
   // Queries (PhysicsWorldQueries.cpp)
   void EnsureIndex();
-  QueryEntry EntryOf(const ColliderRec& r) const;
+  void TakeEntry(int slot);
 
   Scene& scene;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  // Kinematic bodies never pair with each other (nothing simulated would push or report),
+  // so Bullet never looks for such pairs.
+  static bool KeptApart(const btCollisionObject* o) {
+    return o->getUserIndex2() == kBodyHost && o->isKinematicObject();
+  }
+  SplitBroadphase broadphase{&KeptApart};
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   std::unique_ptr<btOverlapFilterCallback> filter;
 
   std::vector<ColliderRec> colliders;
-  std::vector<int> freeColliders, releasedColliders;  // released ones are reusable after the next index build
+  std::vector<int> freeColliders, releasedColliders;  // released ones are reusable once out of the index
   std::vector<BodyRec> bodies;
   std::vector<int> freeBodies;
   std::vector<int> bodyOrder;  // simulated write-back order: parents first
@@ -134,12 +151,13 @@ struct PhysicsWorld::Impl {
   int64_t syncedFrame = -1;
   Vector3 gravity{0.0f};
 
-  ColliderIndex index;
+  ColliderGrid index;
   std::vector<QueryEntry> entries;
-  std::vector<Aabb> bounds;
-  std::vector<uint8_t> live;
-  std::vector<uint8_t> layers;
+  std::vector<WorldShape> shapes;
+  std::vector<Collider*> queryColliders;  // per slot; null once removed
+  std::vector<Snapshot> snaps;
   bool indexValid = false;
+  bool indexReset = true;  // the grid starts over (new cell size)
   int64_t indexFrame = -1;
   float cellSize = 2.0f;
   int visiting = 0;

@@ -1,6 +1,7 @@
 // Box and sphere queries from our own index over collider bounds, with exact shape
 // tests; ray casts through Bullet.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -30,90 +31,193 @@ struct VisitGuard {
 
 }  // namespace
 
-PhysicsWorld::Impl::QueryEntry PhysicsWorld::Impl::EntryOf(const ColliderRec& r) const {
-  QueryEntry e;
-  e.shape = r.collider->worldShape();
-  e.aabb = BoundsOf(e.shape);
-  e.layerBit = GroupOf(r.collider->gameObject().layer());
-  e.trigger = r.collider->isTrigger();
-  e.alignedBox = e.shape.kind == ShapeKind::Box && IsAxisAligned(e.shape.box);
-  e.uprightCapsule = IsUpright(e.shape);
-  return e;
+void PhysicsWorld::Impl::TakeEntry(int slot) {
+  ColliderRec& r = colliders[slot];
+  WorldShape& shape = shapes[slot];
+  shape = r.collider->worldShape();
+  QueryEntry& e = entries[slot];
+  e.bounds = BoundsOf(shape);
+  e.order = r.seq;
+  e.flag = r.collider->isTrigger();
+  e.kind = kNoQuick;
+  if (shape.kind == ShapeKind::Box && IsAxisAligned(shape.box)) {
+    e.kind = kAlignedBox;
+    e.center = shape.box.center;
+    e.reach = shape.box.halfExtents;
+  } else if (IsUpright(shape)) {
+    e.kind = kUprightCapsule;
+    e.center = shape.box.center;
+    e.reach = Vector3(shape.radius, std::abs(shape.segment.y), 0.0f);
+  }
+  // A scale change reaches Bullet through here.
+  if (!r.shapeDirty && r.shape && !SameSize(shape, r.built)) {
+    r.shapeDirty = true;
+    anyDirty = true;
+  }
 }
 
 void PhysicsWorld::Impl::EnsureIndex() {
   if (visiting > 0) return;
   if (indexValid && indexFrame == Time::frameCount()) return;
-  const size_t n = colliders.size();
+  const int n = static_cast<int>(colliders.size());
   entries.resize(n);
-  bounds.resize(n);
-  live.assign(n, 0);
-  layers.assign(n, 0);
-  for (size_t i = 0; i < n; ++i) {
-    ColliderRec& r = colliders[i];
-    if (!r.collider) continue;
-    entries[i] = EntryOf(r);
-    bounds[i] = entries[i].aabb;
-    live[i] = 1;
-    layers[i] = static_cast<uint8_t>(r.collider->gameObject().layer() & 31);
-    // A scale change reaches Bullet through here.
-    if (!r.shapeDirty && r.shape && !SameSize(entries[i].shape, r.built)) {
-      r.shapeDirty = true;
-      anyDirty = true;
-    }
+  shapes.resize(n);
+  snaps.resize(n);
+  queryColliders.resize(n);
+  if (indexReset) {
+    index.Reset(cellSize);
+    for (Snapshot& s : snaps) s.indexed = false;
+    indexReset = false;
   }
-  index.Build(bounds, live, layers, cellSize);
-  // Slots freed since the last build are now out of the index and may be reused.
+  // Slots freed since the last look leave the index and may then be reused.
+  for (int slot : releasedColliders) {
+    index.Remove(slot);
+    snaps[slot] = Snapshot{};
+    queryColliders[slot] = nullptr;
+  }
   freeColliders.insert(freeColliders.end(), releasedColliders.rbegin(), releasedColliders.rend());
   releasedColliders.clear();
+  // Only what moved, changed layer or changed shape is taken again.
+  for (int i = 0; i < n; ++i) {
+    ColliderRec& r = colliders[i];
+    if (!r.collider) continue;
+    Snapshot& snap = snaps[i];
+    const int layer = r.collider->gameObject().layer() & 31;
+    const uint64_t stamp = r.collider->transform().worldChangeStamp();
+    if (snap.indexed && !snap.dirty && snap.stamp == stamp && snap.layer == layer) continue;
+    TakeEntry(i);
+    queryColliders[i] = r.collider;
+    if (snap.indexed && snap.layer == layer) {
+      index.Move(i, entries[i]);
+    } else {
+      index.Insert(i, entries[i], layer);
+    }
+    snap.stamp = stamp;
+    snap.layer = static_cast<uint8_t>(layer);
+    snap.indexed = true;
+    snap.dirty = false;
+  }
   indexValid = true;
   indexFrame = Time::frameCount();
 }
 
-bool PhysicsWorld::VisitBox(const OrientedBox& box, int layerMask, void* ctx, Visitor fn) {
-  Impl& w = *impl_;
+namespace {
+
+// Calls fn(slot) for every collider the box touches, in the index's order, until fn
+// returns true.
+template <class Fn>
+bool VisitTouching(PhysicsWorld::Impl& w, const OrientedBox& box, uint32_t mask, Fn&& fn) {
   w.EnsureIndex();
   const Aabb qa = BoundsOf(box);
-  const uint32_t mask = static_cast<uint32_t>(layerMask);
   const bool triggers = Physics::queriesHitTriggers();
   const bool aligned = IsAxisAligned(box);
-  auto test = [&](int id) {
-    if (id >= static_cast<int>(w.entries.size()) || !w.live[id]) return false;
-    const Impl::QueryEntry& e = w.entries[id];
-    if (!(e.layerBit & mask) || (e.trigger && !triggers) || !e.aabb.Overlaps(qa)) return false;
-    const int quick = !aligned            ? -1
-                      : e.alignedBox      ? AlignedBoxesIntersect(box, e.shape.box)
-                      : e.uprightCapsule ? AlignedBoxUprightCapsuleIntersect(box, e.shape)
-                                          : -1;
-    if (quick == 0 || (quick < 0 && !Intersects(box, e.shape))) return false;
-    Collider* c = w.colliders[id].collider;
-    return c && fn(ctx, *c);
+  const int count = static_cast<int>(w.entries.size());
+  // An aligned box holds whatever lies within it by more than its tilt and rounding allow.
+  const Vector3 slack = Vector3(1e-4f) + 1e-5f * (glm::abs(box.center) + box.halfExtents);
+  const Vector3 innerMin = box.center - box.halfExtents + slack, innerMax = box.center + box.halfExtents - slack;
+  auto test = [&](int id, const PhysicsWorld::Impl::QueryEntry& e) __attribute__((always_inline)) {
+    if ((e.flag && !triggers) || !e.bounds.Overlaps(qa)) return false;
+    int quick = -1;
+    if (aligned && glm::all(glm::greaterThanEqual(e.bounds.min, innerMin)) &&
+        glm::all(glm::lessThanEqual(e.bounds.max, innerMax))) {
+      quick = 1;
+    } else if (aligned) {
+      if (e.kind == PhysicsWorld::Impl::kUprightCapsule)
+        quick = AlignedBoxUprightCapsuleIntersect(box.center, box.halfExtents, e.center, e.reach.y, e.reach.x);
+      else if (e.kind == PhysicsWorld::Impl::kAlignedBox)
+        quick = AlignedBoxesIntersect(box.center, box.halfExtents, e.center, e.reach);
+    }
+    if (quick == 0 || (quick < 0 && !Intersects(box, w.shapes[id]))) return false;
+    return w.queryColliders[id] != nullptr && fn(id, e);
   };
   if (w.visiting > 0) {
     // Nested in another visit: the index is busy, so look at every entry.
     VisitGuard guard(w.visiting);
-    for (int id = 0; id < static_cast<int>(w.entries.size()); ++id)
-      if (test(id)) return true;
+    for (int id = 0; id < count; ++id)
+      if (w.snaps[id].indexed && (w.GroupOf(w.snaps[id].layer) & mask) && test(id, w.entries[id])) return true;
     return false;
   }
   VisitGuard guard(w.visiting);
   return w.index.Visit(qa, mask, test);
 }
 
+// Creation order first, then slot: the order results come back in.
+uint64_t OrderKey(const PhysicsWorld::Impl::QueryEntry& e, int slot) { return (uint64_t(e.order) << 32) | uint32_t(slot); }
+
+// Compare-exchange without a branch, so sorting costs no mispredictions.
+inline void Order(uint64_t& a, uint64_t& b) {
+  const uint64_t lo = a < b ? a : b, hi = a < b ? b : a;
+  a = lo;
+  b = hi;
+}
+
+// Batcher's odd-even merge network over N keys, worked out at compile time.
+template <int N>
+struct Network {
+  uint8_t a[200] = {}, b[200] = {};
+  int count = 0;
+  constexpr Network() {
+    for (int p = 1; p < N; p <<= 1)
+      for (int k = p; k >= 1; k >>= 1)
+        for (int j = k % p; j + k < N; j += 2 * k)
+          for (int i = 0; i < k && i + j + k < N; ++i)
+            if ((i + j) / (2 * p) == (i + j + k) / (2 * p)) {
+              a[count] = static_cast<uint8_t>(i + j);
+              b[count] = static_cast<uint8_t>(i + j + k);
+              ++count;
+            }
+  }
+};
+
+template <int N>
+void NetworkSort(uint64_t* keys) {
+  static constexpr Network<N> net;
+#pragma clang loop unroll(full)
+  for (int c = 0; c < net.count; ++c) Order(keys[net.a[c]], keys[net.b[c]]);
+}
+
+// A range query's hits are few and in no order: a fixed network sorts them, padded with
+// keys greater than any real one.
+void SortKeys(std::vector<uint64_t>& keys) {
+  const size_t n = keys.size();
+  if (n < 2) return;
+  if (n > 32) {
+    std::sort(keys.begin(), keys.end());
+    return;
+  }
+  uint64_t buf[32];
+  std::copy(keys.begin(), keys.end(), buf);
+  std::fill(buf + n, buf + 32, ~uint64_t(0));
+  if (n <= 8)
+    NetworkSort<8>(buf);
+  else if (n <= 16)
+    NetworkSort<16>(buf);
+  else
+    NetworkSort<32>(buf);
+  std::copy(buf, buf + n, keys.begin());
+}
+
+}  // namespace
+
+bool PhysicsWorld::VisitBox(const OrientedBox& box, int layerMask, void* ctx, Visitor fn) {
+  Impl& w = *impl_;
+  return VisitTouching(w, box, static_cast<uint32_t>(layerMask),
+                       [&](int slot, const Impl::QueryEntry&) { return fn(ctx, *w.queryColliders[slot]); });
+}
+
 int PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, int layerMask,
                              std::vector<Collider*>& results) {
+  Impl& w = *impl_;
   results.clear();
-  struct Ctx {
-    std::vector<uint64_t> keys;
-  };
   thread_local std::vector<uint64_t> keys;
   keys.clear();
-  VisitBox(OrientedBox::From(center, halfExtents, rotation), layerMask, &keys, [](void* k, Collider& c) {
-    static_cast<std::vector<uint64_t>*>(k)->push_back((uint64_t(c.seq_) << 32) | uint32_t(c.slot_));
-    return false;
-  });
-  std::sort(keys.begin(), keys.end());
-  for (uint64_t k : keys) results.push_back(impl_->colliders[uint32_t(k)].collider);
+  VisitTouching(w, OrientedBox::From(center, halfExtents, rotation), static_cast<uint32_t>(layerMask),
+                [&](int slot, const Impl::QueryEntry& e) {
+                  keys.push_back(OrderKey(e, slot));
+                  return false;
+                });
+  SortKeys(keys);
+  for (uint64_t k : keys) results.push_back(w.queryColliders[uint32_t(k)]);
   return static_cast<int>(results.size());
 }
 
@@ -131,22 +235,23 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
   const uint32_t mask = static_cast<uint32_t>(layerMask);
   const bool triggers = Physics::queriesHitTriggers();
   std::vector<uint64_t> keys;
-  auto test = [&](int id) {
-    const Impl::QueryEntry& e = w.entries[id];
-    if (w.live[id] && (e.layerBit & mask) && !(e.trigger && !triggers) && e.aabb.Overlaps(qa) &&
-        SphereIntersects(center, radius, e.shape) && w.colliders[id].collider)
-      keys.push_back((uint64_t(w.colliders[id].seq) << 32) | uint32_t(id));
+  const int count = static_cast<int>(w.entries.size());
+  auto test = [&](int id, const Impl::QueryEntry& e) {
+    if (!(e.flag && !triggers) && e.bounds.Overlaps(qa) && SphereIntersects(center, radius, w.shapes[id]) &&
+        w.queryColliders[id])
+      keys.push_back(OrderKey(e, id));
     return false;
   };
   if (w.visiting > 0) {
-    for (int id = 0; id < static_cast<int>(w.entries.size()); ++id) test(id);
+    for (int id = 0; id < count; ++id)
+      if (w.snaps[id].indexed && (w.GroupOf(w.snaps[id].layer) & mask)) test(id, w.entries[id]);
   } else {
     VisitGuard guard(w.visiting);
     w.index.Visit(qa, mask, test);
   }
-  std::sort(keys.begin(), keys.end());
+  SortKeys(keys);
   std::vector<Collider*> out;
-  for (uint64_t k : keys) out.push_back(w.colliders[uint32_t(k)].collider);
+  for (uint64_t k : keys) out.push_back(w.queryColliders[uint32_t(k)]);
   return out;
 }
 

@@ -3,14 +3,22 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/CanvasRegistry.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 void Canvas::Awake() { RectTransform::Of(gameObject()); }
+
+void Canvas::OnEnable() { scene().System<CanvasRegistry>().Add(*this); }
+
+void Canvas::OnDisable() {
+  if (CanvasRegistry* registry = scene().FindSystem<CanvasRegistry>()) registry->Remove(*this);
+}
 
 RectTransform& Canvas::rectTransform() { return RectTransform::Of(gameObject()); }
 

@@ -33,6 +33,8 @@ class Canvas : public Component {
   float planeDistance = 100.0f;  // camera mode: how far in front of the UI camera it is drawn
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   RectTransform& rectTransform();
   bool isRootCanvas() const;
@@ -52,6 +54,10 @@ class Canvas : public Component {
   // World position of a canvas point; screen pixels (z 0) for screen-space canvases.
   Vector3 CanvasToWorldPoint(Vector2 canvasPoint) const;
   Camera* eventCamera() const;
+
+ private:
+  friend class CanvasRegistry;
+  int registrySlot_ = -1;  // in the scene's CanvasRegistry while enabled on an active object
 };
 
 }  // namespace engine

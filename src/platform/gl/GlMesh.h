@@ -24,6 +24,7 @@ class GlMesh {
   GlMesh& operator=(const GlMesh&) = delete;
 
   void Draw(const std::vector<MeshInstance>& instances);
+  int triangles() const { return indexCount_ / 3; }
 
  private:
   unsigned vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, instanceBuffer_ = 0;

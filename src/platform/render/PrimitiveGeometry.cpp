@@ -73,30 +73,35 @@ void Hemisphere(std::vector<ProfilePoint>& profile, float r, float y0, bool top,
   }
 }
 
-MeshData Sphere(bool coarse) {
+// Rings and segments of the round shapes, by MeshDetail.
+constexpr int kSphereRings[kMeshDetails] = {10, 5, 4}, kSphereSegments[kMeshDetails] = {16, 8, 6};
+constexpr int kCapsuleRings[kMeshDetails] = {4, 2, 1}, kCapsuleSegments[kMeshDetails] = {12, 6, 4};
+constexpr int kCylinderSegments[kMeshDetails] = {16, 8, 6};
+
+MeshData Sphere(int detail) {
   MeshData m;
   std::vector<ProfilePoint> profile;
-  const int rings = coarse ? 5 : 10;
+  const int rings = kSphereRings[detail];
   for (int i = 0; i <= rings; ++i) {
     float phi = kPi * 0.5f - kPi * static_cast<float>(i) / static_cast<float>(rings);
     profile.push_back({0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi)});
   }
-  Revolve(m, profile, coarse ? 8 : 16);
+  Revolve(m, profile, kSphereSegments[detail]);
   return m;
 }
 
-MeshData Capsule(bool coarse) {
+MeshData Capsule(int detail) {
   MeshData m;
   std::vector<ProfilePoint> profile;
-  Hemisphere(profile, 0.5f, 0.5f, true, coarse ? 2 : 4);
-  Hemisphere(profile, 0.5f, -0.5f, false, coarse ? 2 : 4);
-  Revolve(m, profile, coarse ? 6 : 12);
+  Hemisphere(profile, 0.5f, 0.5f, true, kCapsuleRings[detail]);
+  Hemisphere(profile, 0.5f, -0.5f, false, kCapsuleRings[detail]);
+  Revolve(m, profile, kCapsuleSegments[detail]);
   return m;
 }
 
-MeshData Cylinder(bool coarse) {
+MeshData Cylinder(int detail) {
   MeshData m;
-  const int segments = coarse ? 8 : 16;
+  const int segments = kCylinderSegments[detail];
   Revolve(m, {{0.5f, 1.0f, 1.0f, 0.0f}, {0.5f, -1.0f, 1.0f, 0.0f}}, segments);
   Cap(m, 1.0f, 0.5f, 1.0f, segments);
   Cap(m, -1.0f, 0.5f, -1.0f, segments);
@@ -114,12 +119,12 @@ MeshData Wound(MeshData m) {
   return m;
 }
 
-MeshData Build(engine::PrimitiveMesh mesh, bool coarse) {
+MeshData Build(engine::PrimitiveMesh mesh, int detail) {
   switch (mesh) {
     case engine::PrimitiveMesh::Cube: return Cube();
-    case engine::PrimitiveMesh::Sphere: return Sphere(coarse);
-    case engine::PrimitiveMesh::Capsule: return Capsule(coarse);
-    case engine::PrimitiveMesh::Cylinder: return Cylinder(coarse);
+    case engine::PrimitiveMesh::Sphere: return Sphere(detail);
+    case engine::PrimitiveMesh::Capsule: return Capsule(detail);
+    case engine::PrimitiveMesh::Cylinder: return Cylinder(detail);
     case engine::PrimitiveMesh::Plane: {
       MeshData m;
       AddQuad(m, {0, 0, 0}, {5, 0, 0}, {0, 0, 5}, {0, 1, 0});
@@ -136,6 +141,8 @@ MeshData Build(engine::PrimitiveMesh mesh, bool coarse) {
 
 }  // namespace
 
-MeshData BuildPrimitive(engine::PrimitiveMesh mesh, bool coarse) { return Wound(Build(mesh, coarse)); }
+MeshData BuildPrimitive(engine::PrimitiveMesh mesh, MeshDetail detail) {
+  return Wound(Build(mesh, static_cast<int>(detail)));
+}
 
 }  // namespace platform

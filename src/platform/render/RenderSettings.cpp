@@ -73,10 +73,22 @@ void ReadShadows(const JsonField& f, ShadowSettings& out) {
   out.casterHeight = range("casterHeight", out.casterHeight, 0.5f, 100.0f);
 }
 
+void ReadDetail(const JsonField& f, DetailSettings& out) {
+  f.AllowOnly({"modelHeight", "lowBelowPixels", "coarseBelowPixels"});
+  auto range = [&f](const char* key, float value, float lo, float hi) {
+    float v = f.Number(key, value);
+    if (!(v >= lo && v <= hi)) f[key].Fail(fmt::format("must be between {} and {}", lo, hi));
+    return v;
+  };
+  out.modelHeight = range("modelHeight", out.modelHeight, 0.1f, 100.0f);
+  out.lowBelowPixels = range("lowBelowPixels", out.lowBelowPixels, 0.0f, 10000.0f);
+  out.coarseBelowPixels = range("coarseBelowPixels", out.coarseBelowPixels, 0.0f, 10000.0f);
+}
+
 RenderSettings Read(const nlohmann::json& doc, const std::string& source) {
   RenderSettings s;
   JsonField root(doc, source);
-  root.AllowOnly({"light", "ambient", "fallbackColor", "particleColor", "font", "fontPixels", "sprites", "motion", "shadows"});
+  root.AllowOnly({"light", "ambient", "fallbackColor", "particleColor", "font", "fontPixels", "sprites", "motion", "shadows", "detail"});
   if (root.Has("light")) {
     JsonField l = root["light"];
     l.AllowOnly({"direction", "color", "intensity"});
@@ -111,6 +123,7 @@ RenderSettings Read(const nlohmann::json& doc, const std::string& source) {
   }
   if (root.Has("motion")) ReadMotion(root["motion"], s.motion);
   if (root.Has("shadows")) ReadShadows(root["shadows"], s.shadows);
+  if (root.Has("detail")) ReadDetail(root["detail"], s.detail);
   return s;
 }
 }  // namespace

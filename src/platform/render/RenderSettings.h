@@ -52,6 +52,14 @@ struct ShadowSettings {
   bool onSoftwareRenderer = false;
 };
 
+// How many pixels tall things must stand on screen to get the finer meshes: the software
+// renderer pays for every vertex of a soldier a few pixels tall as for one filling the view.
+struct DetailSettings {
+  float modelHeight = 2.0f;         // a posed model (a soldier) at scale 1, in world units
+  float lowBelowPixels = 40.0f;     // posed models shorter than this are drawn in the Low meshes
+  float coarseBelowPixels = 28.0f;  // round shapes smaller than this in the Coarse ones
+};
+
 // The look of the game that is not a material: light, fallback colours, the HUD font
 // and sprite shapes. From data/render.json.
 struct RenderSettings {
@@ -66,6 +74,7 @@ struct RenderSettings {
   std::map<std::string, SpriteShape, std::less<>> sprites;
   MotionSettings motion;
   ShadowSettings shadows;
+  DetailSettings detail;
 
   // DataError naming the file and field on bad input.
   static RenderSettings Load(const std::string& path);

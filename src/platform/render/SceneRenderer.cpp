@@ -22,13 +22,7 @@ using engine::Matrix4;
 using engine::Vector3;
 using engine::Vector4;
 
-constexpr int kMeshCount = static_cast<int>(engine::PrimitiveMesh::Quad) + 1;
-constexpr int kQuad = static_cast<int>(engine::PrimitiveMesh::Quad);
-// Meshes kMeshCount.. are the coarse versions, used below this many pixels on screen.
-constexpr float kCoarseBelowPixels = 28.0f;
 constexpr int kShadowUnit = 1;  // texture unit 0 stays the HUD's
-// Each primitive's bounding radius at unit scale, by PrimitiveMesh.
-constexpr float kMeshRadius[kMeshCount] = {0.87f, 0.5f, 1.0f, 1.12f, 7.08f, 0.71f};
 
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -98,110 +92,55 @@ void main() {
 }
 )";
 
-MeshInstance Instance(const Matrix4& model, Vector4 color, const engine::Material* m) {
-  Vector4 extra(0.0f);
-  if (m) extra = Vector4(m->emission, m->unlit ? 1.0f : 0.0f);
-  return {model, color, extra};
-}
-
-bool Visible(const engine::Camera& camera, const engine::GameObject& go) {
-  return (camera.cullingMask >> go.layer()) & 1u;
-}
 }  // namespace
 
 SceneRenderer::SceneRenderer(const RenderSettings& settings)
-    : settings_(settings), motion_(settings.motion), solid_(2 * kMeshCount), shadowBatches_(kMeshCount) {
+    : settings_(settings), motion_(settings.motion), builder_(settings_, motion_) {
   program_ = std::make_unique<GlProgram>(kVertex, kFragment);
-  if (settings_.shadows.enabled) {
-    shadowMap_ = std::make_unique<ShadowMap>(settings_.shadows);
-    for (int i = 0; i < kMeshCount; ++i)
-      shadowMeshes_.push_back(std::make_unique<GlMesh>(BuildPrimitive(static_cast<engine::PrimitiveMesh>(i), true)));
-  }
-  for (bool coarse : {false, true})
-    for (int i = 0; i < kMeshCount; ++i)
-      meshes_.push_back(std::make_unique<GlMesh>(BuildPrimitive(static_cast<engine::PrimitiveMesh>(i), coarse)));
+  if (settings_.shadows.enabled) shadowMap_ = std::make_unique<ShadowMap>(settings_.shadows);
+  for (int slot = 0; slot < kMeshSlots; ++slot)
+    meshes_.push_back(std::make_unique<GlMesh>(BuildPrimitive(static_cast<engine::PrimitiveMesh>(slot % kPrimitiveCount),
+                                                              static_cast<MeshDetail>(slot / kPrimitiveCount))));
+  // The light's pass streams its own instances: a buffer shared with the view's pass would
+  // have to wait for the shadow map to be drawn before it could be filled again.
+  if (shadowMap_)
+    for (int slot = 0; slot < kMeshSlots; ++slot)
+      shadowMeshes_.push_back(std::make_unique<GlMesh>(BuildPrimitive(
+          static_cast<engine::PrimitiveMesh>(slot % kPrimitiveCount), static_cast<MeshDetail>(slot / kPrimitiveCount))));
 }
 
 SceneRenderer::~SceneRenderer() = default;
 
-void SceneRenderer::CollectMeshes(const engine::Scene& scene, const engine::Camera& camera, int height) {
-  const Matrix4 view = camera.viewMatrix();
-  // Pixels per world unit at distance 1 (perspective) or anywhere (orthographic).
-  const float pixelsPerUnit = camera.projectionMatrix()[1][1] * 0.5f * static_cast<float>(height);
-  for (engine::MeshRenderer* r : scene.FindObjectsOfType<engine::MeshRenderer>()) {
-    const engine::GameObject& go = r->gameObject();
-    if (!r->enabled() || !Visible(camera, go)) continue;
-    const engine::Animator* animator = go.GetComponentInParent<engine::Animator>();
-    Matrix4 model = animator && animator->controller() ? motion_.PosedWorldMatrix(*animator, go)
-                                                       : go.transform().localToWorldMatrix();
-    const engine::Material* m = r->material;
-    Vector4 color = m ? m->color : settings_.fallbackColor;
-    int mesh = static_cast<int>(r->mesh);
-    const float depth = (view * model[3]).z;
-    if (mesh <= static_cast<int>(engine::PrimitiveMesh::Cylinder) && mesh != 0) {
-      float extent = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
-                               glm::length(Vector3(model[2]))});
-      float pixels = extent * pixelsPerUnit / (camera.orthographic ? 1.0f : std::max(depth, 0.01f));
-      if (pixels < kCoarseBelowPixels) mesh += kMeshCount;
-    }
-    if (m && m->transparent) {
-      transparent_.push_back({mesh, depth, Instance(model, color, m)});
-    } else {
-      solid_[mesh].push_back(Instance(model, color, m));
-      // Glowing things take no light, so they throw no shadow either.
-      if (shadowMap_ && r->castShadows && !(m && m->unlit)) casters_.push_back({static_cast<int>(r->mesh), model});
-    }
-  }
-}
-
-void SceneRenderer::CollectParticles(const engine::Scene& scene, const engine::Camera& camera) {
-  const Matrix4 view = camera.viewMatrix();
-  const Matrix4 facing = glm::mat4_cast(camera.transform().rotation());
-  std::vector<engine::ParticleSystem::Particle> particles;
-  for (engine::ParticleSystem* ps : scene.FindObjectsOfType<engine::ParticleSystem>()) {
-    if (!ps->enabled() || !Visible(camera, ps->gameObject())) continue;
-    particles.clear();
-    ps->GetParticles(particles);
-    const engine::Transform& t = ps->transform();
-    Vector4 tint = ps->material ? ps->material->color : settings_.particleColor;
-    for (const auto& p : particles) {
-      Vector3 world = t.TransformPoint(p.position);
-      Matrix4 model = glm::translate(Matrix4(1.0f), world) * facing;
-      model = glm::scale(model, Vector3(p.size));
-      Vector4 color = p.color * tint;
-      color.w *= 1.0f - p.normalizedAge;  // fade out toward death
-      MeshInstance inst{model, color, Vector4(0.0f, 0.0f, 0.0f, 2.0f)};  // unlit, round
-      transparent_.push_back({kQuad, (view * Vector4(world, 1.0f)).z, inst});
-      ++stats_.particles;
-    }
-  }
-}
-
-bool SceneRenderer::RenderShadows(const engine::Camera& camera, int width, int height) {
-  if (!shadowMap_ || !shadowMap_->Fit(camera, settings_.lightDirection)) return false;
-  // Only casters that can reach the box, and in the coarse meshes: a shadow a few
-  // texels across shows no facets, and the light's pass costs as much per vertex as the view's.
-  for (auto& list : shadowBatches_) list.clear();
-  for (const Caster& c : casters_) {
-    const float scale = std::max({glm::length(Vector3(c.model[0])), glm::length(Vector3(c.model[1])),
-                                  glm::length(Vector3(c.model[2]))});
-    if (shadowMap_->Covers(Vector3(c.model[3]), scale * kMeshRadius[c.mesh]))
-      shadowBatches_[c.mesh].push_back({c.model, Vector4(0.0f), Vector4(0.0f)});
-  }
+void SceneRenderer::RenderShadows(int width, int height) {
   shadowMap_->Begin();
-  for (int i = 0; i < kMeshCount; ++i) {
-    if (shadowBatches_[i].empty()) continue;
-    shadowMeshes_[i]->Draw(shadowBatches_[i]);
-    stats_.shadowCasters += static_cast<int>(shadowBatches_[i].size());
+  for (int i = 0; i < kMeshSlots; ++i) {
+    const auto& list = list_.casters[static_cast<size_t>(i)];
+    if (list.empty()) continue;
+    shadowMeshes_[i]->Draw(list);
+    stats_.shadowCasters += static_cast<int>(list.size());
+    stats_.triangles += shadowMeshes_[i]->triangles() * static_cast<int>(list.size());
     ++stats_.drawCalls;
   }
   shadowMap_->End(width, height);
-  return true;
 }
 
 void SceneRenderer::Render(const engine::Scene& scene, const engine::Camera* camera, int width, int height) {
   GlApi& gl = Gl();
   stats_ = {};
+  // The light's pass goes first: switching targets after the view's clear would make the
+  // software renderer finish that clear on its own and read the cleared picture back in.
+  bool shadows = false;
+  if (camera) {
+    // Shadows need ground in reach of the view: fitted first, so the walk knows what can cast.
+    shadows = shadowMap_ && shadowMap_->Fit(*camera, settings_.lightDirection);
+    list_.Clear();
+    builder_.Build(scene, *camera, height, shadows ? shadowMap_.get() : nullptr, list_);
+    stats_.particles = list_.particles;
+    stats_.soldiers = list_.soldiers;
+    stats_.lowSoldiers = list_.lowSoldiers;
+    stats_.culled = list_.culled;
+    if (shadows) RenderShadows(width, height);
+  }
   gl.Viewport(0, 0, width, height);
   gl.Disable(GL_FRAMEBUFFER_SRGB);  // colours are authored as sRGB values and shaded as such
   Vector4 sky = camera ? camera->backgroundColor : Vector4(0.45f, 0.62f, 0.80f, 1.0f);
@@ -209,13 +148,6 @@ void SceneRenderer::Render(const engine::Scene& scene, const engine::Camera* cam
   gl.DepthMask(GL_TRUE);
   gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!camera) return;
-
-  for (auto& list : solid_) list.clear();
-  casters_.clear();
-  transparent_.clear();
-  CollectMeshes(scene, *camera, height);
-  CollectParticles(scene, *camera);
-  const bool shadows = RenderShadows(*camera, width, height);
 
   gl.Enable(GL_DEPTH_TEST);
   gl.DepthFunc(GL_LEQUAL);
@@ -235,16 +167,19 @@ void SceneRenderer::Render(const engine::Scene& scene, const engine::Camera* cam
     program_->Set("uShadowTap", tap);
     shadowMap_->BindTexture(kShadowUnit);
   }
-  for (int i = 0; i < 2 * kMeshCount; ++i) {
-    if (solid_[i].empty()) continue;
-    meshes_[i]->Draw(solid_[i]);
-    stats_.meshes += static_cast<int>(solid_[i].size());
+  for (int i = 0; i < kMeshSlots; ++i) {
+    const auto& list = list_.solid[static_cast<size_t>(i)];
+    if (list.empty()) continue;
+    meshes_[i]->Draw(list);
+    stats_.meshes += static_cast<int>(list.size());
+    stats_.triangles += meshes_[i]->triangles() * static_cast<int>(list.size());
     ++stats_.drawCalls;
   }
 
   // Back to front, in runs of one mesh so neighbours still share a draw call.
-  std::stable_sort(transparent_.begin(), transparent_.end(),
-                   [](const Transparent& a, const Transparent& b) { return a.depth > b.depth; });
+  auto& transparent = list_.transparent;
+  std::stable_sort(transparent.begin(), transparent.end(),
+                   [](const DrawList::Transparent& a, const DrawList::Transparent& b) { return a.depth > b.depth; });
   gl.Enable(GL_BLEND);
   gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   gl.DepthMask(GL_FALSE);
@@ -253,14 +188,15 @@ void SceneRenderer::Render(const engine::Scene& scene, const engine::Camera* cam
   gl.Enable(GL_CULL_FACE);
   gl.FrontFace(GL_CW);
   gl.CullFace(GL_BACK);
-  for (size_t i = 0; i < transparent_.size();) {
+  for (size_t i = 0; i < transparent.size();) {
     batch_.clear();
-    int mesh = transparent_[i].mesh;
-    for (; i < transparent_.size() && transparent_[i].mesh == mesh; ++i) batch_.push_back(transparent_[i].instance);
-    meshes_[mesh]->Draw(batch_);
+    const int slot = transparent[i].slot;
+    for (; i < transparent.size() && transparent[i].slot == slot; ++i) batch_.push_back(transparent[i].instance);
+    meshes_[slot]->Draw(batch_);
+    stats_.triangles += meshes_[slot]->triangles() * static_cast<int>(batch_.size());
     ++stats_.drawCalls;
   }
-  stats_.meshes += static_cast<int>(transparent_.size()) - stats_.particles;
+  stats_.meshes += static_cast<int>(transparent.size()) - stats_.particles;
   gl.DepthMask(GL_TRUE);
   gl.Disable(GL_CULL_FACE);
   gl.Disable(GL_BLEND);

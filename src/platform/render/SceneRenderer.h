@@ -5,6 +5,7 @@
 
 #include "engine/math/Math.h"
 #include "platform/gl/GlMesh.h"
+#include "platform/render/DrawListBuilder.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SoldierMotion.h"
 
@@ -24,13 +25,17 @@ struct SceneDrawStats {
   int particles = 0;  // particle quads drawn
   int drawCalls = 0;
   int shadowCasters = 0;  // mesh instances drawn into the shadow map
+  int soldiers = 0;       // posed models in view, and how many of them in the Low meshes
+  int lowSoldiers = 0;
+  int culled = 0;  // out of the view: renderers, and posed models counted once each
+  int triangles = 0;      // in both passes: the software renderer's cost follows it
 };
 
 // Draws the main camera's view of the scene: every enabled MeshRenderer on an active
-// object the camera's culling mask lets through, instanced by primitive (solid ones
-// first, then the transparent ones back to front), with a directional light and
-// ambient and the light's shadows (ShadowMap), soldiers posed by SoldierMotion, and particles as camera-facing quads. Round
-// shapes only a few pixels tall are drawn with coarse meshes.
+// object the camera's culling mask lets through (gathered by DrawListBuilder), instanced by
+// mesh (solid ones first, then the transparent ones back to front), with a directional light
+// and ambient and the light's shadows (ShadowMap), soldiers posed by SoldierMotion, and
+// particles as camera-facing quads. Small soldiers and small round shapes get coarser meshes.
 // Needs a current GL 3.3 context with the table of platform::Gl() loaded.
 class SceneRenderer {
  public:
@@ -44,30 +49,16 @@ class SceneRenderer {
   const SceneDrawStats& stats() const { return stats_; }
 
  private:
-  struct Transparent {
-    int mesh;
-    float depth;
-    MeshInstance instance;
-  };
-  void CollectMeshes(const engine::Scene& scene, const engine::Camera& camera, int height);
-  void CollectParticles(const engine::Scene& scene, const engine::Camera& camera);
-  // The casters into the shadow map; false when there are no shadows this frame.
-  bool RenderShadows(const engine::Camera& camera, int width, int height);
+  void RenderShadows(int width, int height);
 
   RenderSettings settings_;
   SoldierMotion motion_;
+  DrawListBuilder builder_;
   std::unique_ptr<GlProgram> program_;
-  std::vector<std::unique_ptr<GlMesh>> meshes_;  // by PrimitiveMesh, then their coarse versions
-  std::unique_ptr<ShadowMap> shadowMap_;  // null with shadows off
-  std::vector<std::vector<MeshInstance>> solid_;
-  struct Caster {
-    int mesh;  // PrimitiveMesh
-    engine::Matrix4 model;
-  };
-  std::vector<Caster> casters_;
-  std::vector<std::unique_ptr<GlMesh>> shadowMeshes_;  // coarse, by PrimitiveMesh, with buffers of their own
-  std::vector<std::vector<MeshInstance>> shadowBatches_;
-  std::vector<Transparent> transparent_;
+  std::vector<std::unique_ptr<GlMesh>> meshes_;        // by DrawList slot
+  std::vector<std::unique_ptr<GlMesh>> shadowMeshes_;  // the same, with instance buffers of their own
+  std::unique_ptr<ShadowMap> shadowMap_;               // null with shadows off
+  DrawList list_;
   std::vector<MeshInstance> batch_;
   SceneDrawStats stats_;
 };

@@ -96,12 +96,18 @@ bool SoldierMotion::IsRagdollPart(const engine::GameObject& part) {
   return body && body->enabled() && !body->isKinematic();
 }
 
+std::array<Matrix4, kMotionRoles> SoldierMotion::PoseMatrices(const engine::Animator& a) const {
+  std::array<Matrix4, kMotionRoles> out;
+  out[0] = PoseMatrix(RootPose(a), Vector3(0.0f));
+  for (int r = 1; r < kMotionRoles; ++r)
+    out[r] = out[0] * PoseMatrix(RolePose(a, static_cast<MotionRole>(r)), s_.pivots[r]);
+  return out;
+}
+
 Matrix4 SoldierMotion::PosedWorldMatrix(const engine::Animator& a, const engine::GameObject& part) const {
   Matrix4 world = part.transform().localToWorldMatrix();
   if (IsRagdollPart(part)) return world;
-  MotionRole role = RoleOf(a, part);
-  Matrix4 pose = PoseMatrix(RootPose(a), Vector3(0.0f));
-  if (role != MotionRole::None) pose *= PoseMatrix(RolePose(a, role), s_.pivots[static_cast<int>(role)]);
+  const Matrix4 pose = PoseMatrices(a)[static_cast<int>(RoleOf(a, part))];
   Matrix4 animWorld = a.transform().localToWorldMatrix();
   return animWorld * pose * glm::inverse(animWorld) * world;
 }

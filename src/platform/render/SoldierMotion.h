@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 
 #include "engine/math/Math.h"
@@ -32,6 +33,10 @@ class SoldierMotion {
   PartPose RolePose(const engine::Animator& animator, MotionRole role) const;
   // The role of a drawn object: its own name's, else the nearest parent's below the animator.
   MotionRole RoleOf(const engine::Animator& animator, const engine::GameObject& part) const;
+
+  // Every role's pose at once, in the animator object's space: the root pose times the
+  // role's own turn about its joint (MotionRole::None: the root pose alone).
+  std::array<engine::Matrix4, kMotionRoles> PoseMatrices(const engine::Animator& animator) const;
 
   // The world matrix of `part` (on or under the animator's object) with the poses applied.
   engine::Matrix4 PosedWorldMatrix(const engine::Animator& animator, const engine::GameObject& part) const;

@@ -98,6 +98,93 @@ TEST_F(MassDestroyTest, ThousandsDestroyedAndMadeKeepHandlesRoutinesAndOrderRigh
   EXPECT_EQ(scene().Find("t" + std::to_string(kCount)), &fresh[0]->gameObject());
 }
 
+// Per-frame calls, recorded in the order they came; one may switch others off or on as it runs.
+std::vector<int> g_updates, g_lateUpdates;
+
+class Updater : public Component {
+ public:
+  int id = 0;
+  Component* switchOff = nullptr;
+  Component* switchOn = nullptr;
+  void Update() override {
+    g_updates.push_back(id);
+    if (switchOff) switchOff->setEnabled(false);
+    if (switchOn) switchOn->setEnabled(true);
+  }
+  void LateUpdate() override { g_lateUpdates.push_back(id); }
+};
+
+TEST_F(MassDestroyTest, ThousandsOfUpdatersRunInTheOrderTheyWereMadeAndOnlyWhileActiveAndEnabled) {
+  constexpr int kCount = 4000;
+  struct Made {
+    Ref<Updater> updater;
+    GameObject* holder;
+  };
+  std::vector<Made> made;
+  int nextId = 0;
+  auto make = [&] {
+    GameObject& holder = scene().CreateGameObject("holder");
+    GameObject& go = scene().CreateGameObject("u", &holder.transform());
+    Updater& u = go.AddComponent<Updater>();
+    u.id = nextId++;
+    made.push_back({Ref<Updater>(&u), &holder});
+  };
+  // Who should run, asked of each one the way the rules say, in the order they were made.
+  auto expected = [&] {
+    std::vector<int> ids;
+    for (const Made& m : made)
+      if (Updater* u = m.updater.get(); u && u->started() && u->isActiveAndEnabled()) ids.push_back(u->id);
+    return ids;
+  };
+  for (int i = 0; i < kCount; ++i) make();
+  Step();
+
+  for (int i = 0; i < kCount; ++i) {
+    Updater& u = *made[static_cast<size_t>(i)].updater;
+    if (i % 5 == 0) scene().Destroy(*made[static_cast<size_t>(i)].holder);
+    if (i % 7 == 0) u.setEnabled(false);
+    if (i % 11 == 0) made[static_cast<size_t>(i)].holder->SetActive(false);
+    if (i % 13 == 0) u.gameObject().SetActive(false);
+  }
+  Step();  // the destroyed go at the end of this frame
+  for (int i = 0; i < kCount / 2; ++i) make();  // into the freed slots, after every older one
+  for (int i = 0; i < kCount; i += 3) {
+    Updater* u = made[static_cast<size_t>(i)].updater.get();
+    if (!u) continue;
+    u->setEnabled(true);
+    made[static_cast<size_t>(i)].holder->SetActive(true);
+  }
+  Step();  // the new ones start
+  g_updates.clear();
+  g_lateUpdates.clear();
+  Step();
+  EXPECT_EQ(g_updates, expected());
+  EXPECT_EQ(g_lateUpdates, expected());
+  EXPECT_GT(g_updates.size(), static_cast<size_t>(kCount));
+
+  // Switched within the frame: one later in the order is skipped the same frame, one woken
+  // up again runs the same frame; an earlier one is not called twice.
+  Updater* first = nullptr;
+  std::vector<Updater*> running;
+  for (const Made& m : made)
+    if (Updater* u = m.updater.get(); u && u->isActiveAndEnabled() && u->started()) running.push_back(u);
+  ASSERT_GT(running.size(), 10u);
+  first = running[0];
+  first->switchOff = running[5];
+  running[8]->setEnabled(false);
+  Step();
+  first->switchOff = nullptr;
+  first->switchOn = running[8];
+  running[3]->switchOn = running[5];
+  running[4]->switchOff = first;
+  g_updates.clear();
+  Step();
+  std::vector<int> want;
+  for (Updater* u : running) want.push_back(u->id);  // every one once, first included
+  EXPECT_EQ(g_updates, want);
+  EXPECT_FALSE(first->enabled());
+}
+
 TEST_F(MassDestroyTest, AChildDestroyedAloneLeavesItsParentAndSiblingsWhole) {
   Ticker& parent = Make(0);
   GameObject& second = scene().CreateGameObject("second", &parent.transform());

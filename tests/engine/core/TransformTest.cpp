@@ -1,3 +1,7 @@
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "support/EngineFixture.h"
 
@@ -49,6 +53,44 @@ TEST_F(TransformTest, LookAtTurnsForwardToTarget) {
   a.transform().LookAt(Vector3(-5, 0, -7));
   ExpectNear(a.transform().forward(), Vec3::left);
   EXPECT_NEAR(a.transform().eulerAngles().y, 270.0f, 1e-3f);
+}
+
+// Caches of world poses rely on this: every change that can move a transform in the world
+// raises the greatest stamp on its way to the root, and reading changes nothing.
+TEST_F(TransformTest, EveryChangeThatCanMoveATransformRaisesItsWorldStamp) {
+  GameObject& root = scene().CreateGameObject("root");
+  GameObject& mid = scene().CreateGameObject("mid", &root.transform());
+  GameObject& leaf = scene().CreateGameObject("leaf", &mid.transform());
+  GameObject& other = scene().CreateGameObject("other");
+  Transform& t = leaf.transform();
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"local position", [&] { t.setLocalPosition(Vector3(1, 0, 0)); }},
+      {"local rotation", [&] { t.setLocalRotation(Euler(0, 30, 0)); }},
+      {"local euler angles", [&] { t.setLocalEulerAngles(Vector3(0, 60, 0)); }},
+      {"local scale", [&] { t.setLocalScale(Vector3(2)); }},
+      {"world position", [&] { t.setPosition(Vector3(3, 0, 3)); }},
+      {"world rotation", [&] { t.setRotation(Euler(0, 90, 0)); }},
+      {"translate", [&] { t.Translate(Vector3(0, 0, 1)); }},
+      {"rotate", [&] { t.Rotate(Vector3(0, 10, 0)); }},
+      {"look at", [&] { t.LookAt(Vector3(9, 0, 9)); }},
+      {"parent moved", [&] { mid.transform().setLocalPosition(Vector3(0, 0, 5)); }},
+      {"grandparent turned", [&] { root.transform().setRotation(Euler(0, 45, 0)); }},
+      {"new parent", [&] { t.SetParent(&other.transform()); }},
+      {"new parent, local values kept", [&] { t.SetParent(&mid.transform(), false); }},
+  };
+  for (const auto& [name, change] : changes) {
+    const uint64_t before = t.worldChangeStamp();
+    (void)t.position();
+    (void)t.lossyScale();
+    EXPECT_EQ(t.worldChangeStamp(), before) << name;
+    change();
+    EXPECT_GT(t.worldChangeStamp(), before) << name;
+  }
+  // A sibling's change is not this transform's.
+  GameObject& sibling = scene().CreateGameObject("sibling", &mid.transform());
+  const uint64_t before = t.worldChangeStamp();
+  sibling.transform().setLocalPosition(Vector3(7, 0, 0));
+  EXPECT_EQ(t.worldChangeStamp(), before);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -175,6 +176,80 @@ TEST_F(ContactMessageTest, DisablingATriggerEndsItsPairsAndEnablingStartsThemAga
   Step(2);
   EXPECT_EQ(trench.GetComponent<ContactLog>()->events,
             (std::vector<std::string>{"TriggerEnter soldier", "TriggerExit soldier", "TriggerEnter soldier"}));
+}
+
+// Kinematic bodies never report touching each other; everything the game
+// relies on must still reach them: trenches (static triggers), explosion volumes (triggers
+// on a kinematic body), bombs (simulated bodies) and rays, whichever joined the world first.
+TEST_F(ContactMessageTest, KinematicBodiesMeetTriggersBombsAndRaysButNeverEachOther) {
+  GameObject& trench = TriggerBox(Vector3(0, 0, 10), Vector3(12, 2, 2));
+  std::vector<GameObject*> crowd;
+  for (int i = 0; i < 6; ++i) {
+    GameObject& s = KinematicSoldier(Vector3(-1.0f + 0.4f * i, 0.9f, 0));  // overlapping one another
+    s.setName("s" + std::to_string(i));
+    crowd.push_back(&s);
+  }
+  Step(3);
+  for (GameObject* s : crowd) EXPECT_TRUE(s->GetComponent<ContactLog>()->events.empty()) << s->name();
+
+  // An explosion volume on a kinematic skill body goes off among them, then leaves.
+  GameObject& skill = scene().CreateGameObject("skill");
+  skill.transform().setPosition(Vector3(0, 0.9f, 0));
+  skill.AddComponent<Rigidbody>().setIsKinematic(true);
+  auto& skillLog = skill.AddComponent<ContactLog>();
+  GameObject& blast = scene().CreateGameObject("blast", &skill.transform());
+  auto& volume = blast.AddComponent<SphereCollider>();
+  volume.setIsTrigger(true);
+  volume.setRadius(2.0f);
+  Step(2);
+  EXPECT_EQ(skillLog.Count("TriggerEnter s0") + skillLog.Count("TriggerEnter s5"), 2);
+  EXPECT_EQ(skillLog.events.size(), 6u);
+  skill.transform().setPosition(Vector3(0, 0, -30));
+  Step(2);
+  EXPECT_EQ(skillLog.events.size(), 12u);
+
+  // The crowd walks into the trench, and the volume comes after it.
+  for (int f = 0; f < 60; ++f) {
+    for (GameObject* s : crowd) s->transform().setPosition(s->transform().position() + Vector3(0, 0, 10.0f / 60));
+    Step();
+  }
+  skill.transform().setPosition(Vector3(0, 0.9f, 10));
+  Step(2);
+  for (GameObject* s : crowd)
+    EXPECT_EQ(s->GetComponent<ContactLog>()->events,
+              (std::vector<std::string>{"TriggerEnter blast", "TriggerExit blast", "TriggerEnter trench",
+                                        "TriggerEnter blast"}))
+        << s->name();
+  // The trench met the six and the volume (a trigger on a body), the volume the six and the trench.
+  EXPECT_EQ(trench.GetComponent<ContactLog>()->events.size(), 7u);
+  EXPECT_EQ(skillLog.events.size(), 19u);
+  skill.transform().setPosition(Vector3(0, 0, -30));
+  Step(2);
+
+  // A soldier made after the trench stands in it at once.
+  GameObject& late = KinematicSoldier(Vector3(4, 0.9f, 10));
+  Step(2);
+  EXPECT_EQ(late.GetComponent<ContactLog>()->events, std::vector<std::string>{"TriggerEnter trench"});
+
+  // A bomb falls on the soldier standing alone.
+  GameObject& bomb = scene().CreateGameObject("bomb");
+  bomb.transform().setPosition(Vector3(4, 4, 10));
+  bomb.AddComponent<Rigidbody>().setMass(1.0f);
+  bomb.AddComponent<SphereCollider>().setRadius(0.3f);
+  auto& bombLog = bomb.AddComponent<ContactLog>();
+  for (int f = 0; f < 120 && bombLog.events.empty(); ++f) Step();
+  EXPECT_EQ(bombLog.events, std::vector<std::string>{"CollisionEnter soldier"});
+  EXPECT_EQ(late.GetComponent<ContactLog>()->Count("CollisionEnter bomb"), 1);
+
+  // Rays see soldiers wherever they went.
+  Ray down{Vector3(-1.0f, 10, 10), Vec3::down};
+  auto hit = Physics::Raycast(down, 20.0f, Physics::AllLayers);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider->gameObject().name(), "s0");
+  std::vector<std::string> across;
+  for (const RaycastHit& h : Physics::RaycastAll(Ray{Vector3(-10, 0.9f, 10), Vec3::right}, 20.0f))
+    across.push_back(h.collider->gameObject().name());
+  EXPECT_EQ(across, (std::vector<std::string>{"trench", "s0", "s1", "s2", "s3", "s4", "s5", "soldier"}));
 }
 
 TEST_F(ContactMessageTest, MessagesComeInTheSameOrderEveryRun) {

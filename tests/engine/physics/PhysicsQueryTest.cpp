@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -115,6 +116,67 @@ TEST_F(PhysicsQueryTest, VisitingStopsAtTheFirstHitTheCallerWants) {
   }));
   EXPECT_EQ(visits, 1);
   EXPECT_FALSE(Physics::CheckBox(Vector3(10, 0, 0), Vector3(1)));
+}
+
+// The index takes again only what changed: each kind of change must show at the next look,
+// right after a sync or on the next frame, and nothing else may move with it.
+TEST_F(PhysicsQueryTest, IndexSeesEachKindOfChangeAtTheNextLook) {
+  const Vector3 home(0, 1, 0), away(3, 1, 20), far(5000, 1, -7000);
+  const int soldiers = 1 << 8, enemies = 1 << 9;
+  struct Case {
+    const char* name;
+    std::function<void(GameObject& parent, GameObject& self)> change;
+    Vector3 at;
+    int mask;
+    bool found;
+  };
+  const std::vector<Case> cases = {
+      {"moved: gone from home", [&](GameObject&, GameObject& o) { o.transform().setPosition(away); }, home, soldiers, false},
+      {"moved: found away", [&](GameObject&, GameObject& o) { o.transform().setPosition(away); }, away, soldiers, true},
+      {"parent moved", [&](GameObject& p, GameObject&) { p.transform().setPosition(away - home); }, away, soldiers, true},
+      {"moved far off the field", [&](GameObject&, GameObject& o) { o.transform().setPosition(far); }, far, soldiers, true},
+      {"disabled", [](GameObject&, GameObject& o) { o.GetComponent<Collider>()->setEnabled(false); }, home, soldiers, false},
+      {"deactivated", [](GameObject&, GameObject& o) { o.SetActive(false); }, home, soldiers, false},
+      {"re-layered: not on its old layer", [](GameObject&, GameObject& o) { o.setLayer(9); }, home, soldiers, false},
+      {"re-layered: on its new one", [](GameObject&, GameObject& o) { o.setLayer(9); }, home, enemies, true},
+      {"grown", [](GameObject&, GameObject& o) { o.transform().setLocalScale(Vector3(10, 1, 10)); }, home + Vector3(2.2f, 0, 0),
+       soldiers, true},
+      {"made a trigger", [](GameObject&, GameObject& o) { o.GetComponent<Collider>()->setIsTrigger(true); }, home, soldiers,
+       false},
+  };
+  Physics::setQueriesHitTriggers(false);
+  const Vector3 neighbourAt(-5, 1, -10);
+  Box("neighbour", neighbourAt, Vector3(0.5f), 8);
+  auto names = [&](Vector3 at, int mask) { return Names(Physics::OverlapBox(at, Vector3(0.5f, 1, 0.5f), Identity(), mask)); };
+  for (const Case& c : cases) {
+    GameObject& parent = scene().CreateGameObject("parent");
+    GameObject& self = scene().CreateGameObject("self", &parent.transform());
+    self.setLayer(8);
+    self.transform().setPosition(home);
+    auto& capsule = self.AddComponent<CapsuleCollider>();
+    capsule.setRadius(0.3f);
+    capsule.setHeight(1.8f);
+    Step();
+    ASSERT_EQ(names(home, soldiers), (std::vector<std::string>{"self"})) << c.name;
+    c.change(parent, self);
+    const std::vector<std::string> expected = c.found ? std::vector<std::string>{"self"} : std::vector<std::string>{};
+    Physics::SyncTransforms();
+    EXPECT_EQ(names(c.at, c.mask), expected) << c.name << ", after a sync";
+    Step();
+    EXPECT_EQ(names(c.at, c.mask), expected) << c.name << ", the next frame";
+    EXPECT_EQ(names(neighbourAt, soldiers), (std::vector<std::string>{"neighbour"})) << c.name;
+    scene().Destroy(parent);
+    Step();
+    EXPECT_TRUE(names(c.at, c.mask).empty()) << c.name << ", destroyed";
+  }
+  // Within a frame a move shows only after a sync: queries see the frame's first look.
+  GameObject& walker = Box("walker", home, Vector3(0.5f), 8);
+  Step();
+  ASSERT_EQ(names(home, soldiers), (std::vector<std::string>{"walker"}));
+  walker.transform().setPosition(away);
+  EXPECT_EQ(names(home, soldiers), (std::vector<std::string>{"walker"}));
+  Physics::SyncTransforms();
+  EXPECT_EQ(names(away, soldiers), (std::vector<std::string>{"walker"}));
 }
 
 // Random scenes of every shape, parented, rotated, scaled, on random layers, some moving

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,55 @@ TEST_F(UIDrawListTest, GivesTheRendererEachVisibleGraphicBackToFront) {
   EXPECT_EQ(items[0].screenRect, (Rect{100, 80, 200, 40}));
   EXPECT_FLOAT_EQ(bar.fillAmount(), 1.0f);
   for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i].depth, static_cast<int>(i));
+}
+
+// The order a walk of the whole hierarchy gives: enabled root canvases on active objects,
+// world and camera canvases before overlays, then by sorting order, then hierarchy order.
+std::vector<Canvas*> WalkedOrder(const Scene& scene) {
+  std::vector<Canvas*> all = scene.FindObjectsOfType<Canvas>();
+  std::erase_if(all, [](Canvas* c) { return !c->enabled() || !c->isRootCanvas(); });
+  auto group = [](const Canvas* c) { return c->renderMode == RenderMode::ScreenSpaceOverlay ? 1 : 0; };
+  std::stable_sort(all.begin(), all.end(), [&](const Canvas* a, const Canvas* b) {
+    return group(a) != group(b) ? group(a) < group(b) : a->sortingOrder < b->sortingOrder;
+  });
+  return all;
+}
+
+TEST_F(UIDrawListTest, CanvasesComeInHierarchyOrderWhateverOrderTheyWereMadeShownOrMovedIn) {
+  // Holders made first, canvases put under them later and out of order.
+  GameObject& left = scene().CreateGameObject("left");
+  GameObject& right = scene().CreateGameObject("right");
+  std::vector<Canvas*> bars;
+  for (int i = 0; i < 12; ++i) {
+    GameObject& holder = scene().CreateGameObject("holder" + std::to_string(i), &(i % 2 ? left : right).transform());
+    GameObject& bar = scene().CreateGameObject("bar", &holder.transform());
+    Canvas& c = bar.AddComponent<Canvas>();
+    c.renderMode = i % 3 == 0 ? RenderMode::ScreenSpaceOverlay : RenderMode::WorldSpace;
+    c.sortingOrder = i % 4 == 0 ? 1 : 0;
+    bars.push_back(&c);
+  }
+  Canvas& hud = MakeCanvas("hud");
+  MakeCanvas("nested").transform().SetParent(&hud.transform(), false);
+  Step();
+  EXPECT_EQ(UIDrawList::SortedCanvases(scene()), WalkedOrder(scene()));
+
+  // Hidden, disabled, shown again, moved, destroyed.
+  bars[0]->gameObject().SetActive(false);
+  bars[1]->transform().parent()->gameObject().SetActive(false);
+  bars[2]->setEnabled(false);
+  bars[3]->setEnabled(false);
+  bars[3]->setEnabled(true);
+  bars[4]->transform().parent()->SetParent(&left.transform(), false);
+  bars[5]->transform().parent()->SetParent(nullptr, false);
+  scene().Destroy(bars[6]->gameObject());
+  scene().Destroy(right);
+  left.transform().SetParent(&hud.transform(), false);  // inside another canvas: no longer a root
+  Step();
+  EXPECT_EQ(UIDrawList::SortedCanvases(scene()), WalkedOrder(scene()));
+  left.transform().SetParent(nullptr, false);
+  bars[1]->transform().parent()->gameObject().SetActive(true);
+  EXPECT_EQ(UIDrawList::SortedCanvases(scene()), WalkedOrder(scene()));
+  EXPECT_EQ(UIDrawList::SortedCanvases(scene()).size(), 8u);
 }
 
 }  // namespace

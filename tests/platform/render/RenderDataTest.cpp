@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/DataError.h"
@@ -19,9 +20,10 @@ TEST(PrimitiveGeometryTest, EveryPrimitiveHasTheDocumentedSizeAndOutwardUnitNorm
   } cases[] = {{PrimitiveMesh::Cube, {0.5f, 0.5f, 0.5f}, true},     {PrimitiveMesh::Sphere, {0.5f, 0.5f, 0.5f}, true},
                {PrimitiveMesh::Capsule, {0.5f, 1.0f, 0.5f}, true},  {PrimitiveMesh::Cylinder, {0.5f, 1.0f, 0.5f}, true},
                {PrimitiveMesh::Plane, {5.0f, 0.0f, 5.0f}, false},   {PrimitiveMesh::Quad, {0.5f, 0.5f, 0.0f}, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(PrimitiveMeshName(c.mesh)));
-    platform::MeshData m = platform::BuildPrimitive(c.mesh);
+  using platform::MeshDetail;
+  for (const Case& c : cases) for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Coarse, MeshDetail::Low}) {
+    SCOPED_TRACE(std::string(PrimitiveMeshName(c.mesh)) + " detail " + std::to_string(static_cast<int>(detail)));
+    platform::MeshData m = platform::BuildPrimitive(c.mesh, detail);
     ASSERT_FALSE(m.indices.empty());
     ASSERT_EQ(m.indices.size() % 3, 0u);
     Vector3 lo(1e9f), hi(-1e9f);
@@ -39,9 +41,13 @@ TEST(PrimitiveGeometryTest, EveryPrimitiveHasTheDocumentedSizeAndOutwardUnitNorm
       Vector3 facing = glm::cross(b.position - a.position, c2.position - a.position);
       if (glm::length(facing) > 1e-6f) EXPECT_GT(glm::dot(facing, a.normal), 0.0f) << "triangle " << i / 3;
     }
+    // The coarser rounds sit inside the documented shape and nearly fill it.
+    const float slack = detail == MeshDetail::Full ? 1e-4f : 0.15f * std::max({c.extent.x, c.extent.y, c.extent.z});
     for (int a = 0; a < 3; ++a) {
-      EXPECT_NEAR(hi[a], c.extent[a], 1e-4f);
-      EXPECT_NEAR(lo[a], -c.extent[a], 1e-4f);
+      EXPECT_LE(hi[a], c.extent[a] + 1e-4f);
+      EXPECT_GE(lo[a], -c.extent[a] - 1e-4f);
+      EXPECT_GE(hi[a], c.extent[a] - slack);
+      EXPECT_LE(lo[a], -c.extent[a] + slack);
     }
   }
   EXPECT_EQ(platform::BuildPrimitive(PrimitiveMesh::Plane).vertices[0].normal, Vector3(0, 1, 0));
@@ -56,6 +62,7 @@ TEST(RenderSettingsTest, TheGamesFileLoadsAndBadFilesNameTheField) {
   EXPECT_EQ(s.Sprite("button").kind, platform::SpriteShape::Kind::Rounded);
   EXPECT_EQ(s.Sprite("no such sprite").kind, platform::SpriteShape::Kind::Rect);
   EXPECT_TRUE(s.shadows.enabled);
+  EXPECT_GT(s.detail.lowBelowPixels, 0.0f);
 
   struct Case {
     const char* json;
@@ -74,6 +81,10 @@ TEST(RenderSettingsTest, TheGamesFileLoadsAndBadFilesNameTheField) {
       {R"({"shadows": {"softness": -1}})", "shadows.softness"},
       {R"({"shadows": {"maxDistance": 1}})", "shadows.maxDistance"},
       {R"({"shadows": {"bias": 1}})", "shadows.bias"},
+      {R"({"detail": {"modelHeight": 0}})", "detail.modelHeight"},
+      {R"({"detail": {"lowBelowPixels": -5}})", "detail.lowBelowPixels"},
+      {R"({"detail": {"coarseBelowPixels": "many"}})", "detail.coarseBelowPixels"},
+      {R"({"detail": {"lowBelow": 40}})", "detail.lowBelow"},
   };
   for (const Case& c : cases) {
     try {

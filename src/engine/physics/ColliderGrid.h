@@ -1,0 +1,121 @@
+#pragma once
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/Geometry.h"
+
+namespace engine {
+
+// The world's query index: uniform grids over the ground plane (x, z), one per layer,
+// holding entry ids by their bounds, kept up to date entry by entry. An entry no wider
+// than a cell sits in the one cell of its centre (queries reach out by the widest such
+// entry); a wider one sits in every cell it covers. An entry that moves within its cell
+// costs nothing but new bounds; one that crosses into another leaves and joins only those
+// cells. A query on a layer mask walks only the grids of its layers. Entries too large for
+// cells, or outside a grid that may not grow further, sit in a list every query of their
+// layer visits. Visiting order is fixed by the layers, the ids and the cells, never by
+// addresses: per layer the listed ones, then cell by cell, ids rising in a cell.
+class ColliderGrid {
+  enum class Where : uint8_t { Out, Listed, Centre, Cells };
+
+ public:
+  // What the grid keeps of an entry: its bounds, and what its users read first when a
+  // query meets it, kept beside the bounds so a walk over cells reads nothing else.
+  struct Entry {
+    Aabb bounds;
+    Vector3 center{0.0f};
+    Vector3 reach{0.0f};
+    uint32_t order = 0;
+    uint8_t kind = 0;
+    bool flag = false;
+  };
+
+  // Empties the grids; the next entries go into cells of this size.
+  void Reset(float cellSize);
+  float cellSize() const { return cell_; }
+
+  void Insert(int id, const Entry& e, int layer);
+  // New values for an entry already in; the same layer.
+  void Move(int id, const Entry& e);
+  void Remove(int id);
+  bool Contains(int id) const { return id >= 0 && id < static_cast<int>(places_.size()) && places_[id].where != Where::Out; }
+
+  // Calls fn(id, entry) once for every entry on a layer of `layerMask` whose bounds meet
+  // the query's on the ground plane (the caller tests the rest). Stops and returns true
+  // when fn returns true. The grids must not change during a visit.
+  template <class Fn>
+  bool Visit(const Aabb& q, uint32_t layerMask, Fn&& fn) const {
+    for (uint32_t m = layerMask & present_; m != 0; m &= m - 1)
+      if (grids_[std::countr_zero(m)].Visit(q, fn)) return true;
+    return false;
+  }
+
+ private:
+  // Where an entry sits: its centre's cell, a range of cells, or the layer's list.
+  struct Place {
+    int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+    uint8_t layer = 0;
+    Where where = Where::Out;
+  };
+  // An entry in a cell or the list.
+  struct Item {
+    Entry e;
+    int id;
+    bool spread;  // over several cells
+  };
+  struct Grid {
+    float originX = 0.0f, originZ = 0.0f, inv = 0.5f;
+    int cols = 0, rows = 0;
+    float reach = 0.0f;  // how far centred entries may stick out of their centre, at most
+    std::vector<std::vector<Item>> cells;  // ids rising in each
+    std::vector<Item> listed;              // ids rising
+    int count = 0;
+
+    // The cells of the bounds, clamped to the grid; false when they miss the grid.
+    bool Range(float minX, float minZ, float maxX, float maxZ, int& x0, int& z0, int& x1, int& z1) const;
+    bool Covers(float minX, float minZ, float maxX, float maxZ) const;
+    int Column(float x) const { return static_cast<int>((x - originX) * inv); }
+    int Row(float z) const { return static_cast<int>((z - originZ) * inv); }
+    std::vector<Item>& Cell(int x, int z) { return cells[static_cast<size_t>(z) * cols + x]; }
+
+    template <class Fn>
+    bool Visit(const Aabb& q, Fn& fn) const {
+      for (const Item& it : listed) {
+        const Aabb& b = it.e.bounds;
+        if (b.min.x <= q.max.x && q.min.x <= b.max.x && b.min.z <= q.max.z && q.min.z <= b.max.z && fn(it.id, it.e))
+          return true;
+      }
+      int x0, z0, x1, z1;
+      if (!Range(q.min.x - reach, q.min.z - reach, q.max.x + reach, q.max.z + reach, x0, z0, x1, z1)) return false;
+      for (int z = z0; z <= z1; ++z) {
+        for (int x = x0; x <= x1; ++x) {
+          for (const Item& it : cells[static_cast<size_t>(z) * cols + x]) {
+            const Aabb& b = it.e.bounds;
+            // One branch for the four sides: most items fail on one of them at random.
+            if (!((b.min.x <= q.max.x) & (q.min.x <= b.max.x) & (b.min.z <= q.max.z) & (q.min.z <= b.max.z))) continue;
+            // One over several cells answers only in the first cell it shares with the walk.
+            if (it.spread && ((x > x0 && Column(b.min.x) < x) || (z > z0 && Row(b.min.z) < z))) continue;
+            if (fn(it.id, it.e)) return true;
+          }
+        }
+      }
+      return false;
+    }
+  };
+
+  void PlaceEntry(int id);
+  void UnplaceEntry(int id);
+  // Where the bounds would go in the grid as it is laid out now.
+  Place PlaceFor(const Grid& g, const Aabb& b, uint8_t layer) const;
+  // Lays the grid of `layer` out again to cover its entries and `more`.
+  void Regrow(int layer, const Aabb& more);
+
+  float cell_ = 2.0f;
+  Grid grids_[32];
+  uint32_t present_ = 0;  // layers with entries
+  std::vector<Place> places_;
+  std::vector<Entry> entries_;
+};
+
+}  // namespace engine
