@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Measures the game's balance with many headless battles run side by side.
 
-  tools/balance.py [--bulwark PATH] [--jobs N] [--seeds N] [--out FILE] [parts...]
+  tools/balance.py [--bulwark PATH] [--jobs N] [--seeds N] [--columns mix,...] [--out FILE] [parts...]
 
 Parts (all by default):
   campaign  three seeded campaigns of 40 stages: win rate by 4-stage band, stages reached,
@@ -37,6 +37,13 @@ def sim(bulwark, args):
         return [json.loads(line) for line in run.stdout.splitlines() if line.startswith("{")]
 
 
+FIRST_SEED = [1]
+
+
+def seed_range(n):
+    return range(FIRST_SEED[0], FIRST_SEED[0] + n)
+
+
 def band_of(stage):
     first = (stage - 1) // 4 * 4 + 1
     return "%d-%d" % (first, first + 3)
@@ -47,18 +54,30 @@ def rate(wins, total):
 
 
 def pct(wins, total):
-    return "%d%%" % round(100.0 * wins / total)
+    return "%d%%" % round(100.0 * wins / total) if wins is not None else "-"
+
+
+def count(wins, total):
+    return "%d%% (%d/%d)" % (round(100.0 * wins / total), wins, total) if wins is not None else "-"
+
+
+def column_kinds(columns):
+    """The armies to play: -1 is the mix, 0..4 a single kind; the rest of the table stays empty."""
+    names = ["mix"] + KIND_NAMES
+    return [k - 1 for k, n in enumerate(names) if columns is None or n in columns]
 
 
 def leaders(wins):
     """The kinds that share the most wins; none when every kind has them."""
+    if None in wins:
+        return "-"
     top = max(wins)
     names = [KIND_NAMES[k] for k, w in enumerate(wins) if w == top]
     return ", ".join(names) if len(names) < len(wins) else "(all tie)"
 
 
 def campaign(pool, bulwark, seeds, out):
-    jobs = [pool.submit(sim, bulwark, ["--campaign", "--stages", "40", "--seed", str(s)]) for s in range(1, seeds + 1)]
+    jobs = [pool.submit(sim, bulwark, ["--campaign", "--stages", "40", "--seed", str(s)]) for s in seed_range(seeds)]
     bands = collections.OrderedDict()
     picks = collections.Counter()
     reached = []
@@ -92,7 +111,7 @@ def fields(pool, bulwark, seeds, out, stage, level):
     jobs = {}
     for f in range(1, 9):
         jobs[f] = [pool.submit(sim, bulwark, ["--stage", str(stage), "--field", str(f), "--card-level", str(level),
-                                              "--seed", str(s)]) for s in range(1, seeds + 1)]
+                                              "--seed", str(s)]) for s in seed_range(seeds)]
     out("## Fields at stage %d strength, army cards at level %d, %d seeds" % (stage, level, seeds))
     out("| field | win rate | mean clock |")
     out("|---|---|---|")
@@ -103,43 +122,47 @@ def fields(pool, bulwark, seeds, out, stage, level):
     out("")
 
 
-def kinds(pool, bulwark, seeds, out, bands):
+def kinds(pool, bulwark, seeds, out, bands, columns):
     jobs = {}
     for first, level in bands:
-        for kind in [-1, 0, 1, 2, 3, 4]:
+        for kind in column_kinds(columns):
             args = ["--card-level", str(level)] + (["--only-kind", str(kind)] if kind >= 0 else [])
             jobs[(first, kind)] = [pool.submit(sim, bulwark, ["--stage", str(first + s % 4), "--seed", str(s)] + args)
-                                   for s in range(1, seeds + 1)]
+                                   for s in seed_range(seeds)]
     out("## Single-kind armies by band (stages of the band in turn, every field), %d battles each" % seeds)
     out("| band (card level) | mix | " + " | ".join(KIND_NAMES) + " | best single |")
     out("|---" * 8 + "|")
     early, early_bands = [0] * 6, 0
     for first, level in bands:
-        wins = [sum(j.result()[0]["result"] == "victory" for j in jobs[(first, kind)]) for kind in [-1, 0, 1, 2, 3, 4]]
+        wins = [wins_of(jobs.get((first, kind))) for kind in [-1, 0, 1, 2, 3, 4]]
         out("| %d-%d (%d) | %s | %s |" % (first, first + 3, level, " | ".join(pct(w, seeds) for w in wins),
                                           leaders(wins[1:])))
         if first <= 29:
-            early = [e + w for e, w in zip(early, wins)]
+            early = [None if e is None or w is None else e + w for e, w in zip(early, wins)]
             early_bands += 1
     if early_bands:
-        out("| all bands to 29-32 | %s | %s |" % (" | ".join(pct(w, seeds * early_bands) for w in early),
+        out("| all bands to 29-32 | %s | %s |" % (" | ".join(count(w, seeds * early_bands) for w in early),
                                                  leaders(early[1:])))
     out("")
 
 
-def kind_fields(pool, bulwark, seeds, out, stage, level):
+def wins_of(js):
+    return sum(j.result()[0]["result"] == "victory" for j in js) if js else None
+
+
+def kind_fields(pool, bulwark, seeds, out, stage, level, columns):
     jobs = {}
     for f in range(1, 9):
-        for kind in [-1, 0, 1, 2, 3, 4]:
+        for kind in column_kinds(columns):
             args = ["--stage", str(stage), "--field", str(f), "--card-level", str(level)]
             args += ["--only-kind", str(kind)] if kind >= 0 else []
-            jobs[(f, kind)] = [pool.submit(sim, bulwark, args + ["--seed", str(s)]) for s in range(1, seeds + 1)]
+            jobs[(f, kind)] = [pool.submit(sim, bulwark, args + ["--seed", str(s)]) for s in seed_range(seeds)]
     out("## Single-kind armies by field at stage %d strength, army cards at level %d, %d battles each" %
         (stage, level, seeds))
     out("| field | mix | " + " | ".join(KIND_NAMES) + " | best single |")
     out("|---" * 8 + "|")
     for f in range(1, 9):
-        wins = [sum(j.result()[0]["result"] == "victory" for j in jobs[(f, kind)]) for kind in [-1, 0, 1, 2, 3, 4]]
+        wins = [wins_of(jobs.get((f, kind))) for kind in [-1, 0, 1, 2, 3, 4]]
         out("| %d | %s | %s |" % (f, " | ".join(pct(w, seeds) for w in wins), leaders(wins[1:])))
     out("")
 
@@ -153,9 +176,13 @@ def main():
     p.add_argument("--battles", type=int, default=24, help="battles per cell of the field and kind tables")
     p.add_argument("--field-stage", type=int, default=16)
     p.add_argument("--field-level", type=int, default=3)
+    p.add_argument("--first-seed", type=int, default=1, help="a second sample: seeds from this one on")
+    p.add_argument("--columns", help="armies of the kind tables to play, e.g. mix,flamethrower (all by default)")
     p.add_argument("--out", help="also write the tables to this file")
     a = p.parse_args()
     text = []
+    FIRST_SEED[0] = a.first_seed
+    columns = a.columns.split(",") if a.columns else None
 
     def out(line):
         print(line)
@@ -168,11 +195,11 @@ def main():
         if "fields" in a.parts:
             fields(pool, a.bulwark, a.battles, out, a.field_stage, a.field_level)
         if "kindfields" in a.parts:
-            kind_fields(pool, a.bulwark, a.battles, out, a.field_stage, a.field_level)
+            kind_fields(pool, a.bulwark, a.battles, out, a.field_stage, a.field_level, columns)
         if "kinds" in a.parts:
             # Card levels about what a campaign has by then.
             kinds(pool, a.bulwark, a.battles, out, [(1, 1), (5, 2), (9, 2), (13, 2), (17, 3), (21, 3), (25, 3),
-                                                    (29, 3), (33, 4), (37, 4)])
+                                                    (29, 3), (33, 4), (37, 4)], columns)
     if a.out:
         with open(a.out, "w") as f:
             f.write("\n".join(text) + "\n")
