@@ -19,14 +19,7 @@ void ColliderIndex::Grid::Clear() {
 }
 
 bool ColliderIndex::Grid::CellRange(const Aabb& b, int& x0, int& z0, int& x1, int& z1) const {
-  float fx0 = (b.min.x - originX) * inv, fx1 = (b.max.x - originX) * inv;
-  float fz0 = (b.min.z - originZ) * inv, fz1 = (b.max.z - originZ) * inv;
-  if (!(fx1 >= 0.0f && fz1 >= 0.0f && fx0 < cols && fz0 < rows)) return false;
-  x0 = std::max(0, static_cast<int>(fx0));
-  z0 = std::max(0, static_cast<int>(fz0));
-  x1 = std::min(cols - 1, static_cast<int>(fx1));
-  z1 = std::min(rows - 1, static_cast<int>(fz1));
-  return true;
+  return GridCellSpan(originX, originZ, inv, cols, rows, b.min.x, b.min.z, b.max.x, b.max.z, x0, z0, x1, z1);
 }
 
 void ColliderIndex::Grid::Build(const std::vector<Aabb>& bounds, const int* ids, int count, float cellSize,

@@ -39,6 +39,12 @@ struct WorldShape {
 Aabb BoundsOf(const OrientedBox& b);
 Aabb BoundsOf(const WorldShape& s);
 
+// The cells [x0, x1] × [z0, z1] of a grid of cols × rows square cells, 1 / inv wide from
+// (originX, originZ), that the ground rectangle [minX, maxX] × [minZ, maxZ] touches; false
+// when it touches none.
+bool GridCellSpan(float originX, float originZ, float inv, int cols, int rows, float minX, float minZ, float maxX,
+                  float maxZ, int& x0, int& z0, int& x1, int& z1);
+
 // Squared distance from the segment a..b to the box [-h, h], all in the box's own frame.
 float SegmentBoxDistanceSq(Vector3 a, Vector3 b, Vector3 h);
 // Squared distance from the point to the segment a..b.
