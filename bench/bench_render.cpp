@@ -113,14 +113,21 @@ struct Battle {
     for (int side = 0; side < 2; ++side)
       for (int i = alive[side]; i < kPerSide; ++i) spawner->SpawnSoldier(i % 2, side == 0);
   }
+  // Draw calls and triangles summed over the timed frames: the shadow map is not redrawn in
+  // every frame, so the last frame's figures alone would not show the mean.
+  double draws = 0, triangles = 0;
+  void Tally() {
+    draws += backend->drawStats().drawCalls;
+    triangles += backend->drawStats().triangles;
+  }
   void Count(benchmark::State& state) {
     const platform::SceneDrawStats& s = backend->drawStats();
     state.counters["soldiers"] = Living();
     state.counters["meshes"] = s.meshes;
     state.counters["particles"] = s.particles;
     state.counters["shadowCasters"] = s.shadowCasters;
-    state.counters["draws"] = s.drawCalls;
-    state.counters["triangles"] = s.triangles;
+    state.counters["draws"] = benchmark::Counter(draws, benchmark::Counter::kAvgIterations);
+    state.counters["triangles"] = benchmark::Counter(triangles, benchmark::Counter::kAvgIterations);
     state.counters["lowSoldiers"] = s.lowSoldiers;
     state.counters["culled"] = s.culled;
   }
@@ -130,7 +137,10 @@ struct Battle {
 // none (0).
 void BM_TypicalBattleFrame(benchmark::State& state) {
   Battle battle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true, state.range(2) != 0);
-  for (auto _ : state) battle.Play();
+  for (auto _ : state) {
+    battle.Play();
+    battle.Tally();
+  }
   battle.Count(state);
 }
 BENCHMARK(BM_TypicalBattleFrame)->Args({540, 960, 1})->Args({540, 960, 0})->Unit(benchmark::kMillisecond)->Iterations(240);
@@ -140,6 +150,7 @@ void BM_TypicalBattleDrawOnly(benchmark::State& state) {
   for (auto _ : state) {
     battle.backend->Draw(battle.scene());
     battle.backend->EndFrame();
+    battle.Tally();
   }
   battle.Count(state);
 }
@@ -157,6 +168,7 @@ void BM_CrowdFrame(benchmark::State& state) {
       state.ResumeTiming();
     }
     battle.loop->Step();
+    battle.Tally();
   }
   battle.Count(state);
 }
@@ -169,6 +181,7 @@ void BM_CrowdDrawOnly(benchmark::State& state) {
   for (auto _ : state) {
     battle.backend->Draw(battle.scene());
     battle.backend->EndFrame();
+    battle.Tally();
   }
   battle.Count(state);
 }
