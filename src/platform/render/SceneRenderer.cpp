@@ -95,6 +95,7 @@ void SceneRenderer::Render(const engine::Scene& scene, const engine::Camera* cam
     stats_.lowSoldiers = list_.lowSoldiers;
     stats_.culled = list_.culled;
     if (redraw && shadows) RenderShadows(width, height);
+    stats_.shadowMapDrawn = redraw && shadows;
     stats_.shadowCasters = shadowCasters_;
   }
   gl.Viewport(0, 0, width, height);

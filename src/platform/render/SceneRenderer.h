@@ -25,6 +25,7 @@ struct SceneDrawStats {
   int particles = 0;  // particle quads drawn
   int drawCalls = 0;
   int shadowCasters = 0;  // mesh instances in the shadow map in use (drawn this frame or kept)
+  bool shadowMapDrawn = false;  // the map was drawn this frame
   int soldiers = 0;       // posed models in view, and how many of them in the Low meshes
   int lowSoldiers = 0;
   int culled = 0;  // out of the view: renderers, and posed models counted once each

@@ -131,8 +131,10 @@ TEST_F(ShadowPixelTest, TheMapIsKeptWhileTheCameraStandsStillAndRedrawnWhenItMov
     Draw(renderer);
     EXPECT_NEAR(GreenAt(oldShadow), dark, 2) << "frame " << frame << " keeps the map";
     EXPECT_EQ(renderer.stats().shadowCasters, 2) << "the kept map's casters";
+    EXPECT_FALSE(renderer.stats().shadowMapDrawn);
   }
   Draw(renderer);
+  EXPECT_TRUE(renderer.stats().shadowMapDrawn);
   EXPECT_NEAR(GreenAt(oldShadow), lit, 2) << "the third frame after redraws it";
   EXPECT_NEAR(GreenAt(newShadow), dark, 2);
 
