@@ -207,11 +207,15 @@ bool PhysicsWorld::VisitBox(const OrientedBox& box, int layerMask, void* ctx, Vi
 
 int PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, int layerMask,
                              std::vector<Collider*>& results) {
+  return OverlapBox(OrientedBox::From(center, halfExtents, rotation), layerMask, results);
+}
+
+int PhysicsWorld::OverlapBox(const OrientedBox& box, int layerMask, std::vector<Collider*>& results) {
   Impl& w = *impl_;
   results.clear();
   thread_local std::vector<uint64_t> keys;
   keys.clear();
-  VisitTouching(w, OrientedBox::From(center, halfExtents, rotation), static_cast<uint32_t>(layerMask),
+  VisitTouching(w, box, static_cast<uint32_t>(layerMask),
                 [&](int slot, const Impl::QueryEntry& e) {
                   keys.push_back(OrderKey(e, slot));
                   return false;

@@ -26,7 +26,7 @@ bool Counts(const SoldierBehaviour* s, int layerMask) {
 
 void CommanderRegistry::Add(SoldierBehaviour* commander) {
   commanders_.push_back(
-      {engine::Ref<SoldierBehaviour>(commander), commander->gameObject().GetComponent<engine::Collider>(), {}});
+      Entry{engine::Ref<SoldierBehaviour>(commander), commander->gameObject().GetComponent<engine::Collider>(), {}, {}, {}, 0, 0});
   stale_ = true;
 }
 
@@ -36,6 +36,18 @@ void CommanderRegistry::EndOfFrame() {
                                    [](const Entry& e) { return !e.soldier; }),
                     commanders_.end());
   if (commanders_.size() != before) stale_ = true;
+}
+
+const engine::WorldShape& CommanderRegistry::ShapeOf(Entry& e) {
+  const uint64_t stamp = e.collider->transform().worldChangeStamp();
+  const uint32_t version = e.collider->shapeVersion();
+  if (stamp != e.shapeStamp || version != e.shapeVersion) {
+    e.shape = e.collider->worldShape();
+    e.bounds = engine::BoundsOf(e.shape);
+    e.shapeStamp = stamp;
+    e.shapeVersion = version;
+  }
+  return e.shape;
 }
 
 void CommanderRegistry::Rebuild() {
@@ -54,7 +66,8 @@ void CommanderRegistry::Rebuild() {
     const engine::Vector3 at = s->transform().position();
     if (consecutive) longest = std::max(longest, glm::length(at - e.builtAt));
     e.builtAt = at;
-    bounds_[i] = engine::BoundsOf(e.collider->worldShape());
+    ShapeOf(e);
+    bounds_[i] = e.bounds;
     live_[i] = 1;
     layers_[i] = static_cast<uint8_t>(s->gameObject().layer() & 31);
   }
@@ -73,12 +86,20 @@ bool CommanderRegistry::AnyInBox(const engine::OrientedBox& box, int layerMask) 
   if (commanders_.empty()) return false;
   if (stale_ || builtFrame_ != engine::Time::frameCount()) Rebuild();
   const engine::Aabb bounds = engine::BoundsOf(box);
+  const bool aligned = engine::IsAxisAligned(box);
   return grid_.Visit(bounds, static_cast<uint32_t>(layerMask), [&](int id) {
-    const Entry& e = commanders_[static_cast<size_t>(id)];
+    Entry& e = commanders_[static_cast<size_t>(id)];
     if (!bounds_[static_cast<size_t>(id)].Overlaps(bounds)) return false;
-    if (!e.collider || !Counts(e.soldier.get(), layerMask) || !e.collider->isActiveAndEnabled()) return false;
-    const engine::WorldShape shape = e.collider->worldShape();
-    return bounds.Overlaps(engine::BoundsOf(shape)) && engine::Intersects(box, shape);
+    // Where it stands first (most candidates fail there), then whether it counts.
+    SoldierBehaviour* s = e.soldier.get();
+    if (!s || s->isDead || !e.collider) return false;
+    const engine::WorldShape& shape = ShapeOf(e);
+    if (!bounds.Overlaps(e.bounds)) return false;
+    int quick = -1;
+    if (aligned && shape.kind == engine::ShapeKind::Box && engine::IsAxisAligned(shape.box))
+      quick = engine::AlignedBoxesIntersect(box, shape.box);
+    if (quick == 0 || (quick < 0 && !engine::Intersects(box, shape))) return false;
+    return Counts(s, layerMask) && e.collider->isActiveAndEnabled();
   });
 }
 

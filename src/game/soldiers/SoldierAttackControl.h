@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "engine/physics/Geometry.h"
 
 namespace engine {
 class Collider;
@@ -45,12 +47,21 @@ class SoldierAttackControl : public engine::Behaviour {
 
  private:
   engine::Vector3 HalfExtents() const;
-  int Query(int layerMask);
+  // The range box where the soldier stands now, made again only when it moved or turned.
+  const engine::OrientedBox& RangeBox();
   // Whether a living commander of the own side is in the range box; sets `any` when the
   // box is known to hold something.
   bool CommanderInBox(bool& any);
   void TowerFound(engine::Collider* c);
-  std::vector<engine::Collider*> hits_;
+
+  struct TowerHit {
+    uint32_t order;
+    engine::Collider* collider;
+  };
+  std::vector<TowerHit> towers_;
+  engine::OrientedBox box_;
+  uint64_t boxStamp_ = 0;
+  int boxIndex_ = -1;
 };
 
 }  // namespace game
