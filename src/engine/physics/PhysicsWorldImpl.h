@@ -70,6 +70,12 @@ struct PhysicsWorld::Impl {
     uint8_t layer = 0;
     bool indexed = false;  // in the grid
     bool dirty = true;     // shape, trigger flag or binding changed since
+    // The world rotation and scale the shape was last made with, and the collider's shape
+    // version: while they hold, a move changes only the shape's centre.
+    bool turned = true;
+    uint32_t version = 0;
+    Quaternion rotation{1, 0, 0, 0};
+    Vector3 scale{1.0f};
   };
   struct Pair {
     uint32_t seqA, seqB;  // seqA < seqB
