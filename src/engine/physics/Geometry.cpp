@@ -181,6 +181,18 @@ bool Intersects(const OrientedBox& q, const WorldShape& s) {
   return false;
 }
 
+BoxQuery BoxQuery::Of(const OrientedBox& box) {
+  BoxQuery q;
+  q.box = box;
+  q.bounds = BoundsOf(box);
+  q.aligned = IsAxisAligned(box);
+  // Within it by more than its tilt and rounding allow.
+  const Vector3 slack = Vector3(1e-4f) + 1e-5f * (glm::abs(box.center) + box.halfExtents);
+  q.innerMin = box.center - box.halfExtents + slack;
+  q.innerMax = box.center + box.halfExtents - slack;
+  return q;
+}
+
 bool SphereIntersects(Vector3 center, float radius, const WorldShape& s) {
   switch (s.kind) {
     case ShapeKind::Box: {

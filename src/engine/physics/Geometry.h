@@ -85,6 +85,16 @@ inline int AlignedBoxUprightCapsuleIntersect(Vector3 center, Vector3 halfExtents
   return -1;
 }
 bool Intersects(const OrientedBox& query, const WorldShape& s);
+
+// A box query made ready once, for a caller that asks about the same box again: its bounds,
+// whether it is axis-aligned, and, when it is, the inner box whatever lies within is held by.
+struct BoxQuery {
+  OrientedBox box;
+  Aabb bounds;
+  Vector3 innerMin{0.0f}, innerMax{0.0f};
+  bool aligned = false;
+  static BoxQuery Of(const OrientedBox& box);
+};
 bool SphereIntersects(Vector3 center, float radius, const WorldShape& s);
 
 }  // namespace engine

@@ -49,10 +49,15 @@ class Physics {
     PhysicsWorld* w = world();
     return w && w->OverlapBoxAny(center, halfExtents, rotation, layerMask, std::forward<Fn>(fn));
   }
-  // The same two for a box made once (OrientedBox::From) and asked about more than once.
+  // The same two for a box made once (OrientedBox::From, BoxQuery::Of) and asked about again.
   static int OverlapBox(const OrientedBox& box, int layerMask, std::vector<Collider*>& results);
   template <class Fn>
   static bool OverlapBoxAny(const OrientedBox& box, int layerMask, Fn&& fn) {
+    PhysicsWorld* w = world();
+    return w && w->OverlapBoxAny(box, layerMask, std::forward<Fn>(fn));
+  }
+  template <class Fn>
+  static bool OverlapBoxAny(const BoxQuery& box, int layerMask, Fn&& fn) {
     PhysicsWorld* w = world();
     return w && w->OverlapBoxAny(box, layerMask, std::forward<Fn>(fn));
   }

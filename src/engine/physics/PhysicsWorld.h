@@ -37,12 +37,18 @@ class PhysicsWorld : public SceneSystem {
   std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, int layerMask);
   // The same for a box made once by a caller that asks about it more than once.
   int OverlapBox(const OrientedBox& box, int layerMask, std::vector<Collider*>& results);
+  int OverlapBox(const BoxQuery& box, int layerMask, std::vector<Collider*>& results);
   template <class Fn>
   bool OverlapBoxAny(Vector3 center, Vector3 halfExtents, Quaternion rotation, int layerMask, Fn&& fn) {
-    return OverlapBoxAny(OrientedBox::From(center, halfExtents, rotation), layerMask, std::forward<Fn>(fn));
+    return OverlapBoxAny(BoxQuery::Of(OrientedBox::From(center, halfExtents, rotation)), layerMask,
+                         std::forward<Fn>(fn));
   }
   template <class Fn>
   bool OverlapBoxAny(const OrientedBox& box, int layerMask, Fn&& fn) {
+    return OverlapBoxAny(BoxQuery::Of(box), layerMask, std::forward<Fn>(fn));
+  }
+  template <class Fn>
+  bool OverlapBoxAny(const BoxQuery& box, int layerMask, Fn&& fn) {
     using F = std::remove_reference_t<Fn>;
     void* ctx = const_cast<void*>(static_cast<const void*>(std::addressof(fn)));
     return VisitBox(box, layerMask, ctx,
@@ -89,7 +95,7 @@ class PhysicsWorld : public SceneSystem {
 
  private:
   using Visitor = bool (*)(void*, Collider&);
-  bool VisitBox(const OrientedBox& box, int layerMask, void* ctx, Visitor fn);
+  bool VisitBox(const BoxQuery& box, int layerMask, void* ctx, Visitor fn);
 
   std::unique_ptr<Impl> impl_;
 };

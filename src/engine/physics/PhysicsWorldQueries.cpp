@@ -127,15 +127,15 @@ namespace {
 // Calls fn(slot) for every collider the box touches, in the index's order, until fn
 // returns true.
 template <class Fn>
-bool VisitTouching(PhysicsWorld::Impl& w, const OrientedBox& box, uint32_t mask, Fn&& fn) {
+bool VisitTouching(PhysicsWorld::Impl& w, const BoxQuery& query, uint32_t mask, Fn&& fn) {
   w.EnsureIndex();
-  const Aabb qa = BoundsOf(box);
+  const OrientedBox& box = query.box;
+  const Aabb& qa = query.bounds;
   const bool triggers = Physics::queriesHitTriggers();
-  const bool aligned = IsAxisAligned(box);
+  const bool aligned = query.aligned;
   const int count = static_cast<int>(w.entries.size());
-  // An aligned box holds whatever lies within it by more than its tilt and rounding allow.
-  const Vector3 slack = Vector3(1e-4f) + 1e-5f * (glm::abs(box.center) + box.halfExtents);
-  const Vector3 innerMin = box.center - box.halfExtents + slack, innerMax = box.center + box.halfExtents - slack;
+  const Vector3& innerMin = query.innerMin;
+  const Vector3& innerMax = query.innerMax;
   // `ground`: the grid has already found the bounds meeting the query's across the ground.
   auto test = [&](int id, const PhysicsWorld::Impl::QueryEntry& e, auto ground) __attribute__((always_inline)) {
     const Aabb& b = e.bounds;
@@ -253,7 +253,7 @@ struct Hits {
 
 }  // namespace
 
-bool PhysicsWorld::VisitBox(const OrientedBox& box, int layerMask, void* ctx, Visitor fn) {
+bool PhysicsWorld::VisitBox(const BoxQuery& box, int layerMask, void* ctx, Visitor fn) {
   Impl& w = *impl_;
   return VisitTouching(w, box, static_cast<uint32_t>(layerMask),
                        [&](int slot, const Impl::QueryEntry&) { return fn(ctx, *w.queryColliders[slot]); });
@@ -265,6 +265,10 @@ int PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rot
 }
 
 int PhysicsWorld::OverlapBox(const OrientedBox& box, int layerMask, std::vector<Collider*>& results) {
+  return OverlapBox(BoxQuery::Of(box), layerMask, results);
+}
+
+int PhysicsWorld::OverlapBox(const BoxQuery& box, int layerMask, std::vector<Collider*>& results) {
   Impl& w = *impl_;
   thread_local Hits hits;
   hits.n = 0;

@@ -26,7 +26,7 @@ bool Counts(const SoldierBehaviour* s, int layerMask) {
 
 void CommanderRegistry::Add(SoldierBehaviour* commander) {
   commanders_.push_back(
-      Entry{engine::Ref<SoldierBehaviour>(commander), commander->gameObject().GetComponent<engine::Collider>(), {}, {}, {}, 0, 0});
+      Entry{engine::Ref<SoldierBehaviour>(commander), commander->gameObject().GetComponent<engine::Collider>(), {}, {}, {}, false, 0, 0});
   stale_ = true;
 }
 
@@ -44,6 +44,7 @@ const engine::WorldShape& CommanderRegistry::ShapeOf(Entry& e) {
   if (stamp != e.shapeStamp || version != e.shapeVersion) {
     e.shape = e.collider->worldShape();
     e.bounds = engine::BoundsOf(e.shape);
+    e.alignedBox = e.shape.kind == engine::ShapeKind::Box && engine::IsAxisAligned(e.shape.box);
     e.shapeStamp = stamp;
     e.shapeVersion = version;
   }
@@ -82,11 +83,12 @@ void CommanderRegistry::Rebuild() {
   stale_ = false;
 }
 
-bool CommanderRegistry::AnyInBox(const engine::OrientedBox& box, int layerMask) {
+bool CommanderRegistry::AnyInBox(const engine::BoxQuery& query, int layerMask) {
   if (commanders_.empty()) return false;
   if (stale_ || builtFrame_ != engine::Time::frameCount()) Rebuild();
-  const engine::Aabb bounds = engine::BoundsOf(box);
-  const bool aligned = engine::IsAxisAligned(box);
+  const engine::OrientedBox& box = query.box;
+  const engine::Aabb& bounds = query.bounds;
+  const bool aligned = query.aligned;
   return grid_.Visit(bounds, static_cast<uint32_t>(layerMask), [&](int id) {
     Entry& e = commanders_[static_cast<size_t>(id)];
     if (!bounds_[static_cast<size_t>(id)].Overlaps(bounds)) return false;
@@ -96,7 +98,7 @@ bool CommanderRegistry::AnyInBox(const engine::OrientedBox& box, int layerMask) 
     const engine::WorldShape& shape = ShapeOf(e);
     if (!bounds.Overlaps(e.bounds)) return false;
     int quick = -1;
-    if (aligned && shape.kind == engine::ShapeKind::Box && engine::IsAxisAligned(shape.box))
+    if (aligned && e.alignedBox)
       quick = engine::AlignedBoxesIntersect(box, shape.box);
     if (quick == 0 || (quick < 0 && !engine::Intersects(box, shape))) return false;
     return Counts(s, layerMask) && e.collider->isActiveAndEnabled();

@@ -30,7 +30,7 @@ class CommanderRegistry : public engine::SceneSystem {
 
   void Add(SoldierBehaviour* commander);
   // Whether a living commander on the layers of `layerMask` has a collider touching the box.
-  bool AnyInBox(const engine::OrientedBox& box, int layerMask);
+  bool AnyInBox(const engine::BoxQuery& query, int layerMask);
   // Removed commanders leave the list here, once a frame.
   void EndOfFrame() override;
 
@@ -44,6 +44,7 @@ class CommanderRegistry : public engine::SceneSystem {
     // The collider's shape and bounds as taken at these stamps; taken again once either moves.
     engine::WorldShape shape;
     engine::Aabb bounds;
+    bool alignedBox = false;  // an axis-aligned box, for the quick test
     uint64_t shapeStamp = 0;
     uint32_t shapeVersion = 0;
   };

@@ -42,12 +42,12 @@ engine::Vector3 SoldierAttackControl::HalfExtents() const {
              : engine::Vector3(0.0f);
 }
 
-const engine::OrientedBox& SoldierAttackControl::RangeBox() {
+const engine::BoxQuery& SoldierAttackControl::RangeBox() {
   // A soldier in a fight stands still, so most frames reuse the box.
   const engine::Transform& t = transform();
   const uint64_t stamp = t.worldChangeStamp();
   if (stamp != boxStamp_ || soldierIndex != boxIndex_) {
-    box_ = engine::OrientedBox::From(t.position(), HalfExtents(), t.rotation());
+    box_ = engine::BoxQuery::Of(engine::OrientedBox::From(t.position(), HalfExtents(), t.rotation()));
     boxStamp_ = stamp;
     boxIndex_ = soldierIndex;
   }

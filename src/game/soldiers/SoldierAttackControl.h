@@ -48,7 +48,7 @@ class SoldierAttackControl : public engine::Behaviour {
  private:
   engine::Vector3 HalfExtents() const;
   // The range box where the soldier stands now, made again only when it moved or turned.
-  const engine::OrientedBox& RangeBox();
+  const engine::BoxQuery& RangeBox();
   // Whether a living commander of the own side is in the range box; sets `any` when the
   // box is known to hold something.
   bool CommanderInBox(bool& any);
@@ -59,7 +59,7 @@ class SoldierAttackControl : public engine::Behaviour {
     engine::Collider* collider;
   };
   std::vector<TowerHit> towers_;
-  engine::OrientedBox box_;
+  engine::BoxQuery box_;
   uint64_t boxStamp_ = 0;
   int boxIndex_ = -1;
 };
