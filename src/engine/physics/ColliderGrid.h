@@ -69,6 +69,7 @@ class ColliderGrid {
     int cols = 0, rows = 0;
     float reach = 0.0f;  // how far centred entries may stick out of their centre, at most
     std::vector<std::vector<Item>> cells;  // ids rising in each
+    std::vector<int> rowItems;             // items in each row of cells: a walk skips empty rows
     std::vector<Item> listed;              // ids rising
     int count = 0;
 
@@ -89,6 +90,7 @@ class ColliderGrid {
       int x0, z0, x1, z1;
       if (!Range(q.min.x - reach, q.min.z - reach, q.max.x + reach, q.max.z + reach, x0, z0, x1, z1)) return false;
       for (int z = z0; z <= z1; ++z) {
+        if (rowItems[static_cast<size_t>(z)] == 0) continue;
         for (int x = x0; x <= x1; ++x) {
           for (const Item& it : cells[static_cast<size_t>(z) * cols + x]) {
             const Aabb& b = it.e.bounds;
