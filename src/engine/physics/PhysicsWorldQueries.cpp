@@ -41,20 +41,18 @@ void PhysicsWorld::Impl::TakeEntry(int slot) {
   WorldShape& shape = shapes[slot];
   // Every shape kind puts its centre at the transformed collider centre and takes the rest
   // from the world rotation and scale alone, so a collider that only moved keeps the rest.
-  Snapshot& snap = snaps[slot];
+  Basis& basis = bases[slot];
   const Transform& t = r.collider->transform();
   const Quaternion rotation = t.rotation();
   const Vector3 scale = t.lossyScale();
   const uint32_t version = r.collider->shapeVersion();
-  if (!snap.turned && !snap.dirty && snap.version == version &&
-      std::memcmp(&rotation, &snap.rotation, sizeof rotation) == 0 && std::memcmp(&scale, &snap.scale, sizeof scale) == 0) {
+  if (basis.valid && !snaps[slot].dirty && basis.version == version &&
+      std::memcmp(&rotation, &basis.rotation, sizeof rotation) == 0 &&
+      std::memcmp(&scale, &basis.scale, sizeof scale) == 0) {
     shape.box.center = t.TransformPoint(r.collider->center());
   } else {
     shape = r.collider->worldShape();
-    snap.turned = false;
-    snap.version = version;
-    snap.rotation = rotation;
-    snap.scale = scale;
+    basis = Basis{true, version, rotation, scale};
   }
   QueryEntry& e = entries[slot];
   e.bounds = BoundsOf(shape);
@@ -84,6 +82,7 @@ void PhysicsWorld::Impl::EnsureIndex() {
   entries.resize(n);
   shapes.resize(n);
   snaps.resize(n);
+  bases.resize(n);
   queryColliders.resize(n);
   if (indexReset) {
     index.Reset(cellSize);
@@ -94,20 +93,29 @@ void PhysicsWorld::Impl::EnsureIndex() {
   for (int slot : releasedColliders) {
     index.Remove(slot);
     snaps[slot] = Snapshot{};
+    bases[slot] = Basis{};
     queryColliders[slot] = nullptr;
   }
   freeColliders.insert(freeColliders.end(), releasedColliders.rbegin(), releasedColliders.rend());
   releasedColliders.clear();
   // Only what moved, changed layer or changed shape is taken again.
+  // A taken collider's object is kept beside its snapshot (and the collider is listed until it
+  // leaves), so a collider that stays put costs a read of its object and nothing else.
   for (int i = 0; i < n; ++i) {
-    ColliderRec& r = colliders[i];
-    if (!r.collider) continue;
     Snapshot& snap = snaps[i];
-    const int layer = r.collider->gameObject().layer() & 31;
-    const uint64_t stamp = r.collider->transform().worldChangeStamp();
+    const GameObject* owner = snap.owner;
+    if (!queryColliders[i]) {
+      Collider* c = colliders[i].collider;
+      if (!c) continue;
+      owner = &c->gameObject();
+    }
+    const int layer = owner->layer() & 31;
+    const uint64_t stamp = owner->transform().worldChangeStamp();
     if (snap.indexed && !snap.dirty && snap.stamp == stamp && snap.layer == layer) continue;
+    ColliderRec& r = colliders[i];
     TakeEntry(i);
     queryColliders[i] = r.collider;
+    snap.owner = owner;
     if (snap.indexed && snap.layer == layer) {
       index.Move(i, entries[i]);
     } else {

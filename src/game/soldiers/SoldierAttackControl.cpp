@@ -127,7 +127,8 @@ SoldierBehaviour* SoldierAttackControl::CheckRangeAgain() {
 }
 
 bool SoldierAttackControl::CommanderInBox(bool& any) {
-  const bool found = scene().System<CommanderRegistry>().AnyInBox(RangeBox(), AllianceLayer);
+  if (!commanders_) commanders_ = &scene().System<CommanderRegistry>();
+  const bool found = commanders_->AnyInBox(RangeBox(), AllianceLayer);
   any = any || found;
   return found;
 }

@@ -13,6 +13,7 @@ class Collider;
 
 namespace game {
 
+class CommanderRegistry;
 class SoldierBehaviour;
 
 // Decides when a soldier starts and stops attacking and what it attacks, by looking into
@@ -59,6 +60,7 @@ class SoldierAttackControl : public engine::Behaviour {
     engine::Collider* collider;
   };
   std::vector<TowerHit> towers_;
+  CommanderRegistry* commanders_ = nullptr;  // the scene's, found at the first check
   engine::BoxQuery box_;
   uint64_t boxStamp_ = 0;
   int boxIndex_ = -1;
