@@ -38,6 +38,11 @@ struct WorldShape {
 
 Aabb BoundsOf(const OrientedBox& b);
 Aabb BoundsOf(const WorldShape& s);
+// How far the bounds reach from the centre each way: BoundsOf is the centre minus and
+// plus it, so a shape that only moved may keep it.
+Vector3 ExtentOf(const OrientedBox& b);
+Vector3 ExtentOf(const WorldShape& s);
+inline Aabb BoundsAround(Vector3 center, Vector3 extent) { return {center - extent, center + extent}; }
 
 // The cells [x0, x1] × [z0, z1] of a grid of cols × rows square cells, 1 / inv wide from
 // (originX, originZ), that the ground rectangle [minX, maxX] × [minZ, maxZ] touches; false
@@ -91,9 +96,12 @@ bool Intersects(const OrientedBox& query, const WorldShape& s);
 struct BoxQuery {
   OrientedBox box;
   Aabb bounds;
+  Vector3 extent{0.0f};  // of the bounds
   Vector3 innerMin{0.0f}, innerMax{0.0f};
   bool aligned = false;
   static BoxQuery Of(const OrientedBox& box);
+  // The same box with its centre here: what Of gives for it, without making the axes again.
+  BoxQuery MovedTo(Vector3 center) const;
 };
 bool SphereIntersects(Vector3 center, float radius, const WorldShape& s);
 

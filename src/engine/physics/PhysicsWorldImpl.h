@@ -80,6 +80,7 @@ struct PhysicsWorld::Impl {
     uint32_t version = 0;
     Quaternion rotation{1, 0, 0, 0};
     Vector3 scale{1.0f};
+    Vector3 extent{0.0f};  // of the shape's bounds
   };
   struct Pair {
     uint32_t seqA, seqB;  // seqA < seqB

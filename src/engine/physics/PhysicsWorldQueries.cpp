@@ -39,6 +39,7 @@ struct VisitGuard {
 void PhysicsWorld::Impl::TakeEntry(int slot) {
   ColliderRec& r = colliders[slot];
   WorldShape& shape = shapes[slot];
+  QueryEntry& e = entries[slot];
   // Every shape kind puts its centre at the transformed collider centre and takes the rest
   // from the world rotation and scale alone, so a collider that only moved keeps the rest.
   Basis& basis = bases[slot];
@@ -50,23 +51,24 @@ void PhysicsWorld::Impl::TakeEntry(int slot) {
       std::memcmp(&rotation, &basis.rotation, sizeof rotation) == 0 &&
       std::memcmp(&scale, &basis.scale, sizeof scale) == 0) {
     shape.box.center = t.TransformPoint(r.collider->center());
+    e.bounds = BoundsAround(shape.box.center, basis.extent);
+    if (e.kind != kNoQuick) e.center = shape.box.center;
   } else {
     shape = r.collider->worldShape();
-    basis = Basis{true, version, rotation, scale};
-  }
-  QueryEntry& e = entries[slot];
-  e.bounds = BoundsOf(shape);
-  e.order = r.seq;
-  e.flag = r.collider->isTrigger();
-  e.kind = kNoQuick;
-  if (shape.kind == ShapeKind::Box && IsAxisAligned(shape.box)) {
-    e.kind = kAlignedBox;
-    e.center = shape.box.center;
-    e.reach = shape.box.halfExtents;
-  } else if (IsUpright(shape)) {
-    e.kind = kUprightCapsule;
-    e.center = shape.box.center;
-    e.reach = Vector3(shape.radius, std::abs(shape.segment.y), 0.0f);
+    basis = Basis{true, version, rotation, scale, ExtentOf(shape)};
+    e.bounds = BoundsAround(shape.box.center, basis.extent);
+    e.order = r.seq;
+    e.flag = r.collider->isTrigger();
+    e.kind = kNoQuick;
+    if (shape.kind == ShapeKind::Box && IsAxisAligned(shape.box)) {
+      e.kind = kAlignedBox;
+      e.center = shape.box.center;
+      e.reach = shape.box.halfExtents;
+    } else if (IsUpright(shape)) {
+      e.kind = kUprightCapsule;
+      e.center = shape.box.center;
+      e.reach = Vector3(shape.radius, std::abs(shape.segment.y), 0.0f);
+    }
   }
   // A scale change reaches Bullet through here.
   if (!r.shapeDirty && r.shape && !SameSize(shape, r.built)) {

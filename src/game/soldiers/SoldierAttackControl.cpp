@@ -1,6 +1,7 @@
 #include "game/soldiers/SoldierAttackControl.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -46,11 +47,16 @@ const engine::BoxQuery& SoldierAttackControl::RangeBox() {
   // A soldier in a fight stands still, so most frames reuse the box.
   const engine::Transform& t = transform();
   const uint64_t stamp = t.worldChangeStamp();
-  if (stamp != boxStamp_ || soldierIndex != boxIndex_) {
-    box_ = engine::BoxQuery::Of(engine::OrientedBox::From(t.position(), HalfExtents(), t.rotation()));
-    boxStamp_ = stamp;
-    boxIndex_ = soldierIndex;
-  }
+  if (stamp == boxStamp_ && soldierIndex == boxIndex_) return box_;
+  // One that walks straight on keeps the box's axes.
+  const engine::Quaternion rotation = t.rotation();
+  if (soldierIndex == boxIndex_ && std::memcmp(&rotation, &boxRotation_, sizeof rotation) == 0)
+    box_ = box_.MovedTo(t.position());
+  else
+    box_ = engine::BoxQuery::Of(engine::OrientedBox::From(t.position(), HalfExtents(), rotation));
+  boxStamp_ = stamp;
+  boxIndex_ = soldierIndex;
+  boxRotation_ = rotation;
   return box_;
 }
 

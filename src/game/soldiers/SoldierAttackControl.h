@@ -64,6 +64,7 @@ class SoldierAttackControl : public engine::Behaviour {
   engine::BoxQuery box_;
   uint64_t boxStamp_ = 0;
   int boxIndex_ = -1;
+  engine::Quaternion boxRotation_{1, 0, 0, 0};
 };
 
 }  // namespace game
