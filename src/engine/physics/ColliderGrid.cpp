@@ -30,11 +30,6 @@ float Reach(const Aabb& b) {
 }
 }  // namespace
 
-bool ColliderGrid::Grid::Range(float minX, float minZ, float maxX, float maxZ, int& x0, int& z0, int& x1,
-                               int& z1) const {
-  return GridCellSpan(originX, originZ, inv, cols, rows, minX, minZ, maxX, maxZ, x0, z0, x1, z1);
-}
-
 bool ColliderGrid::Grid::Covers(float minX, float minZ, float maxX, float maxZ) const {
   float fx0 = (minX - originX) * inv, fx1 = (maxX - originX) * inv;
   float fz0 = (minZ - originZ) * inv, fz1 = (maxZ - originZ) * inv;

@@ -74,7 +74,9 @@ class ColliderGrid {
     int count = 0;
 
     // The cells of the bounds, clamped to the grid; false when they miss the grid.
-    bool Range(float minX, float minZ, float maxX, float maxZ, int& x0, int& z0, int& x1, int& z1) const;
+    bool Range(float minX, float minZ, float maxX, float maxZ, int& x0, int& z0, int& x1, int& z1) const {
+      return GridCellSpan(originX, originZ, inv, cols, rows, minX, minZ, maxX, maxZ, x0, z0, x1, z1);
+    }
     bool Covers(float minX, float minZ, float maxX, float maxZ) const;
     int Column(float x) const { return static_cast<int>((x - originX) * inv); }
     int Row(float z) const { return static_cast<int>((z - originZ) * inv); }

@@ -220,16 +220,4 @@ bool SphereIntersects(Vector3 center, float radius, const WorldShape& s) {
   return false;
 }
 
-bool GridCellSpan(float originX, float originZ, float inv, int cols, int rows, float minX, float minZ, float maxX,
-                  float maxZ, int& x0, int& z0, int& x1, int& z1) {
-  const float fx0 = (minX - originX) * inv, fx1 = (maxX - originX) * inv;
-  const float fz0 = (minZ - originZ) * inv, fz1 = (maxZ - originZ) * inv;
-  if (!(fx1 >= 0.0f && fz1 >= 0.0f && fx0 < cols && fz0 < rows)) return false;
-  x0 = std::max(0, static_cast<int>(fx0));
-  z0 = std::max(0, static_cast<int>(fz0));
-  x1 = std::min(cols - 1, static_cast<int>(fx1));
-  z1 = std::min(rows - 1, static_cast<int>(fz1));
-  return true;
-}
-
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/math/Math.h"
@@ -47,8 +48,17 @@ inline Aabb BoundsAround(Vector3 center, Vector3 extent) { return {center - exte
 // The cells [x0, x1] × [z0, z1] of a grid of cols × rows square cells, 1 / inv wide from
 // (originX, originZ), that the ground rectangle [minX, maxX] × [minZ, maxZ] touches; false
 // when it touches none.
-bool GridCellSpan(float originX, float originZ, float inv, int cols, int rows, float minX, float minZ, float maxX,
-                  float maxZ, int& x0, int& z0, int& x1, int& z1);
+inline bool GridCellSpan(float originX, float originZ, float inv, int cols, int rows, float minX, float minZ,
+                         float maxX, float maxZ, int& x0, int& z0, int& x1, int& z1) {
+  const float fx0 = (minX - originX) * inv, fx1 = (maxX - originX) * inv;
+  const float fz0 = (minZ - originZ) * inv, fz1 = (maxZ - originZ) * inv;
+  if (!(fx1 >= 0.0f && fz1 >= 0.0f && fx0 < cols && fz0 < rows)) return false;
+  x0 = fx0 > 0.0f ? static_cast<int>(fx0) : 0;
+  z0 = fz0 > 0.0f ? static_cast<int>(fz0) : 0;
+  x1 = std::min(cols - 1, static_cast<int>(fx1));
+  z1 = std::min(rows - 1, static_cast<int>(fz1));
+  return true;
+}
 
 // Squared distance from the segment a..b to the box [-h, h], all in the box's own frame.
 float SegmentBoxDistanceSq(Vector3 a, Vector3 b, Vector3 h);

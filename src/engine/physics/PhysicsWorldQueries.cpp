@@ -138,7 +138,7 @@ namespace {
 // returns true.
 template <class Fn>
 bool VisitTouching(PhysicsWorld::Impl& w, const BoxQuery& query, uint32_t mask, Fn&& fn) {
-  w.EnsureIndex();
+  if (!w.indexValid || w.indexFrame != Time::frameCount()) w.EnsureIndex();
   const OrientedBox& box = query.box;
   const Aabb& qa = query.bounds;
   const bool triggers = Physics::queriesHitTriggers();
