@@ -86,7 +86,8 @@ void BM_EngineOverlapBox(benchmark::State& state) {
     }
     for (const Walker& w : walkers) {
       // As a soldier asks: the box made ready once, then asked for enemies and for allies.
-      BoxQuery box = BoxQuery::Of(OrientedBox::From(QueryCenter(w), kQueryHalf, w.dir > 0 ? Identity() : Euler(0, 180, 0)));
+      BoxQuery box = BoxQuery::Of(
+          OrientedBox::From(QueryCenter(w), kQueryHalf, w.dir > 0 ? Identity() : Euler(0, 180, 0)));
       int enemy = w.layer == 8 ? kEnemies : kAllies, ally = w.layer == 8 ? kAllies : kEnemies;
       total += world.OverlapBox(box, enemy, hits);
       total += world.OverlapBox(box, ally, hits);

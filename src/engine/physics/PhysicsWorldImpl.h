@@ -67,7 +67,7 @@ struct PhysicsWorld::Impl {
   // When a slot's entry was last taken from its collider.
   // Small, as every slot's is read every frame.
   struct Snapshot {
-    uint64_t stamp = 0;                // the transform's world change stamp then
+    uint64_t stamp = 0;                 // the transform's world change stamp then
     const GameObject* owner = nullptr;  // the collider's object, once taken
     uint8_t layer = 0;
     bool indexed = false;  // in the grid

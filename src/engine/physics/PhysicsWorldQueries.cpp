@@ -147,7 +147,8 @@ bool VisitTouching(PhysicsWorld::Impl& w, const BoxQuery& query, uint32_t mask, 
   const Vector3& innerMin = query.innerMin;
   const Vector3& innerMax = query.innerMax;
   // `ground`: the grid has already found the bounds meeting the query's across the ground.
-  auto test = [&](int id, const PhysicsWorld::Impl::QueryEntry& e, auto ground) __attribute__((always_inline)) {
+  auto test = [&](int id, const PhysicsWorld::Impl::QueryEntry& e, auto ground)
+      __attribute__((always_inline)) {
     const Aabb& b = e.bounds;
     if (e.flag && !triggers) return false;
     if constexpr (decltype(ground)::value) {
@@ -179,9 +180,10 @@ bool VisitTouching(PhysicsWorld::Impl& w, const BoxQuery& query, uint32_t mask, 
     return false;
   }
   VisitGuard guard(w.visiting);
-  return w.index.Visit(qa, mask, [&](int id, const PhysicsWorld::Impl::QueryEntry& e) __attribute__((always_inline)) {
-    return test(id, e, std::true_type{});
-  });
+  return w.index.Visit(
+      qa, mask, [&](int id, const PhysicsWorld::Impl::QueryEntry& e) __attribute__((always_inline)) {
+        return test(id, e, std::true_type{});
+      });
 }
 
 // The places of up to N values in rising order, each found by counting the values below

@@ -25,8 +25,10 @@ bool Counts(const SoldierBehaviour* s, int layerMask) {
 }  // namespace
 
 void CommanderRegistry::Add(SoldierBehaviour* commander) {
-  commanders_.push_back(
-      Entry{engine::Ref<SoldierBehaviour>(commander), commander->gameObject().GetComponent<engine::Collider>(), {}, {}, {}, false, 0, 0});
+  Entry e;
+  e.soldier = engine::Ref<SoldierBehaviour>(commander);
+  e.collider = commander->gameObject().GetComponent<engine::Collider>();
+  commanders_.push_back(e);
   stale_ = true;
 }
 
@@ -98,8 +100,7 @@ bool CommanderRegistry::AnyInBox(const engine::BoxQuery& query, int layerMask) {
     const engine::WorldShape& shape = ShapeOf(e);
     if (!bounds.Overlaps(e.bounds)) return false;
     int quick = -1;
-    if (aligned && e.alignedBox)
-      quick = engine::AlignedBoxesIntersect(box, shape.box);
+    if (aligned && e.alignedBox) quick = engine::AlignedBoxesIntersect(box, shape.box);
     if (quick == 0 || (quick < 0 && !engine::Intersects(box, shape))) return false;
     return Counts(s, layerMask) && e.collider->isActiveAndEnabled();
   });

@@ -39,7 +39,7 @@ class CommanderRegistry : public engine::SceneSystem {
  private:
   struct Entry {
     engine::Ref<SoldierBehaviour> soldier;
-    engine::Collider* collider;  // on the soldier's root; lives as long as the soldier
+    engine::Collider* collider = nullptr;  // on the soldier's root; lives as long as the soldier
     engine::Vector3 builtAt{0.0f};
     // The collider's shape and bounds as taken at these stamps; taken again once either moves.
     engine::WorldShape shape;

@@ -87,9 +87,11 @@ void SoldierAttackControl::CheckRange() {
     }
     return false;
   });
-  std::sort(towers_.begin(), towers_.end(), [](const TowerHit& a, const TowerHit& b) { return a.order < b.order; });
+  std::sort(towers_.begin(), towers_.end(),
+            [](const TowerHit& a, const TowerHit& b) { return a.order < b.order; });
   size_t t = 0;
-  for (; t < towers_.size() && (!target || towers_[t].order < targetOrder); ++t) TowerFound(towers_[t].collider);
+  for (; t < towers_.size() && (!target || towers_[t].order < targetOrder); ++t)
+    TowerFound(towers_[t].collider);
   if (target) {
     StopCoroutine(currentAttack);
     currentAttack = StartCoroutine(DelayedAttack(engine::Ref<SoldierBehaviour>(target)));
@@ -151,7 +153,8 @@ void SoldierAttackControl::CheckCommander() {
     return;
   }
   if (commander) return;
-  if (!any) any = engine::Physics::OverlapBoxAny(RangeBox(), AllianceLayer, [](engine::Collider&) { return true; });
+  if (!any)
+    any = engine::Physics::OverlapBoxAny(RangeBox(), AllianceLayer, [](engine::Collider&) { return true; });
   if (!any) return;  // an empty box changes nothing
   haveCommander = false;
   if (AddedBuff) AddRemoveTrenchBuff(false);

@@ -131,20 +131,26 @@ TEST_F(PhysicsQueryTest, IndexSeesEachKindOfChangeAtTheNextLook) {
     bool found;
   };
   const std::vector<Case> cases = {
-      {"moved: gone from home", [&](GameObject&, GameObject& o) { o.transform().setPosition(away); }, home, soldiers, false},
-      {"moved: found away", [&](GameObject&, GameObject& o) { o.transform().setPosition(away); }, away, soldiers, true},
-      {"parent moved", [&](GameObject& p, GameObject&) { p.transform().setPosition(away - home); }, away, soldiers, true},
-      {"moved far off the field", [&](GameObject&, GameObject& o) { o.transform().setPosition(far); }, far, soldiers, true},
-      {"disabled", [](GameObject&, GameObject& o) { o.GetComponent<Collider>()->setEnabled(false); }, home, soldiers, false},
+      {"moved: gone from home", [&](GameObject&, GameObject& o) { o.transform().setPosition(away); }, home,
+       soldiers, false},
+      {"moved: found away", [&](GameObject&, GameObject& o) { o.transform().setPosition(away); }, away,
+       soldiers, true},
+      {"parent moved", [&](GameObject& p, GameObject&) { p.transform().setPosition(away - home); }, away,
+       soldiers, true},
+      {"moved far off the field", [&](GameObject&, GameObject& o) { o.transform().setPosition(far); }, far,
+       soldiers, true},
+      {"disabled", [](GameObject&, GameObject& o) { o.GetComponent<Collider>()->setEnabled(false); }, home,
+       soldiers, false},
       {"deactivated", [](GameObject&, GameObject& o) { o.SetActive(false); }, home, soldiers, false},
-      {"re-layered: not on its old layer", [](GameObject&, GameObject& o) { o.setLayer(9); }, home, soldiers, false},
+      {"re-layered: not on its old layer", [](GameObject&, GameObject& o) { o.setLayer(9); }, home, soldiers,
+       false},
       {"re-layered: on its new one", [](GameObject&, GameObject& o) { o.setLayer(9); }, home, enemies, true},
       {"turned on its side", [](GameObject&, GameObject& o) { o.transform().setRotation(Euler(0, 0, 90)); },
        home + Vector3(1.1f, 0, 0), soldiers, true},
-      {"grown", [](GameObject&, GameObject& o) { o.transform().setLocalScale(Vector3(10, 1, 10)); }, home + Vector3(2.2f, 0, 0),
-       soldiers, true},
-      {"made a trigger", [](GameObject&, GameObject& o) { o.GetComponent<Collider>()->setIsTrigger(true); }, home, soldiers,
-       false},
+      {"grown", [](GameObject&, GameObject& o) { o.transform().setLocalScale(Vector3(10, 1, 10)); },
+       home + Vector3(2.2f, 0, 0), soldiers, true},
+      {"made a trigger", [](GameObject&, GameObject& o) { o.GetComponent<Collider>()->setIsTrigger(true); },
+       home, soldiers, false},
   };
   Physics::setQueriesHitTriggers(false);
   const Vector3 neighbourAt(-5, 1, -10);

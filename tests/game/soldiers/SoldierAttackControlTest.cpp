@@ -121,7 +121,8 @@ TEST_F(SoldierAttackControlTest, CommanderAuraMovesWithTheCommander) {
   commander.transform().setPosition({-0.8f, 0, 60});  // its body reaches 0.1 into the box
   Step();
   EXPECT_TRUE(second.soldier_HeadParticle->IsShown("CommanderBuff"));
-  commander.gameObject().GetComponent<engine::BoxCollider>()->setSize({0.1f, 1.8f, 0.1f});  // no longer, where it stands
+  commander.gameObject().GetComponent<engine::BoxCollider>()->setSize(
+      {0.1f, 1.8f, 0.1f});  // no longer, where it stands
   Step();
   EXPECT_FALSE(second.soldier_HeadParticle->IsShown("CommanderBuff"));
 }
