@@ -1,6 +1,8 @@
 // Frames of a battle in an offscreen window on the software GL renderer: a stage-1 battle as
 // the autoplayer plays it, and a crowd of soldiers on both sides; the whole frame (game and
-// drawing) and the drawing alone, with what was drawn as counters.
+// drawing) and the drawing alone, with what was drawn as counters. BULWARK_RENDER_JSON names
+// a render settings file to time instead of data/render.json (card art beside it), to compare
+// looks in runs side by side.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -42,8 +44,7 @@ struct Battle {
   std::unique_ptr<app::SimPlayer> player;
 
   // `played`: the autoplayer plays the battle from its start tap; otherwise one tap starts it
-  // and nobody plays. Without `shadows` the frames look as the window draws them on a
-  // software renderer.
+  // and nobody plays. Without `shadows`: the reference for what the light's shadows cost.
   Battle(int width, int height, bool played, bool shadows = true) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::Time::Reset();
@@ -55,7 +56,8 @@ struct Battle {
     o.window.resizable = false;
     o.window.vsync = false;
     o.fixedStep = true;
-    o.renderSettingsFile = content::DefaultContentDir() + "/render.json";
+    const char* look = std::getenv("BULWARK_RENDER_JSON");
+    o.renderSettingsFile = look && *look ? look : content::DefaultContentDir() + "/render.json";
     if (!shadows) o.renderSettingsFile = WithoutShadows(o.renderSettingsFile);
     backend = std::make_unique<platform::WindowBackend>(o);
     services = app::StartupServices::Start(dir.path().string());
@@ -111,24 +113,34 @@ struct Battle {
     for (int side = 0; side < 2; ++side)
       for (int i = alive[side]; i < kPerSide; ++i) spawner->SpawnSoldier(i % 2, side == 0);
   }
+  // Draw calls and triangles summed over the timed frames: the shadow map is not redrawn in
+  // every frame, so the last frame's figures alone would not show the mean.
+  double draws = 0, triangles = 0;
+  void Tally() {
+    draws += backend->drawStats().drawCalls;
+    triangles += backend->drawStats().triangles;
+  }
   void Count(benchmark::State& state) {
     const platform::SceneDrawStats& s = backend->drawStats();
     state.counters["soldiers"] = Living();
     state.counters["meshes"] = s.meshes;
     state.counters["particles"] = s.particles;
     state.counters["shadowCasters"] = s.shadowCasters;
-    state.counters["draws"] = s.drawCalls;
-    state.counters["triangles"] = s.triangles;
+    state.counters["draws"] = benchmark::Counter(draws, benchmark::Counter::kAvgIterations);
+    state.counters["triangles"] = benchmark::Counter(triangles, benchmark::Counter::kAvgIterations);
     state.counters["lowSoldiers"] = s.lowSoldiers;
     state.counters["culled"] = s.culled;
-    state.counters["triangles"] = s.triangles;
   }
 };
 
-// Arguments: width, height, shadows (1) or the software renderer's window look (0).
+// Arguments: width, height, shadows (1: the window's look, on a software renderer too) or
+// none (0).
 void BM_TypicalBattleFrame(benchmark::State& state) {
   Battle battle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true, state.range(2) != 0);
-  for (auto _ : state) battle.Play();
+  for (auto _ : state) {
+    battle.Play();
+    battle.Tally();
+  }
   battle.Count(state);
 }
 BENCHMARK(BM_TypicalBattleFrame)->Args({540, 960, 1})->Args({540, 960, 0})->Unit(benchmark::kMillisecond)->Iterations(240);
@@ -138,6 +150,7 @@ void BM_TypicalBattleDrawOnly(benchmark::State& state) {
   for (auto _ : state) {
     battle.backend->Draw(battle.scene());
     battle.backend->EndFrame();
+    battle.Tally();
   }
   battle.Count(state);
 }
@@ -155,6 +168,7 @@ void BM_CrowdFrame(benchmark::State& state) {
       state.ResumeTiming();
     }
     battle.loop->Step();
+    battle.Tally();
   }
   battle.Count(state);
 }
@@ -167,6 +181,7 @@ void BM_CrowdDrawOnly(benchmark::State& state) {
   for (auto _ : state) {
     battle.backend->Draw(battle.scene());
     battle.backend->EndFrame();
+    battle.Tally();
   }
   battle.Count(state);
 }

@@ -49,7 +49,8 @@ void DevPanel::Draw(engine::Scene& scene, double frameMilliseconds, const SceneD
   ImGui::Text("draws %d  meshes %d  triangles %d  particles %d", stats.drawCalls, stats.meshes, stats.triangles,
               stats.particles);
   ImGui::Text("posed models %d (%d low)  out of view %d", stats.soldiers, stats.lowSoldiers, stats.culled);
-  ImGui::Text("shadow casters %d", stats.shadowCasters);
+  ImGui::Text("shadow casters %d%s", stats.shadowCasters,
+              stats.shadowCasters > 0 && !stats.shadowMapDrawn ? " (map kept from an earlier frame)" : "");
   float scale = engine::Time::timeScale();
   // The game's rule: the physics step follows the time scale.
   if (ImGui::SliderFloat("time scale", &scale, 0.0f, 3.0f, "%.2f")) {

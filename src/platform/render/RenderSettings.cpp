@@ -54,12 +54,14 @@ void ReadMotion(const JsonField& m, MotionSettings& out) {
 
 void ReadShadows(const JsonField& f, ShadowSettings& out) {
   f.AllowOnly({"enabled", "mapSize", "strength", "softness", "normalOffset", "slopeBias", "maxDistance",
-               "casterHeight", "onSoftwareRenderer"});
+               "casterHeight", "redrawEvery", "onSoftwareRenderer"});
   out.enabled = f.Boolean("enabled", out.enabled);
   out.onSoftwareRenderer = f.Boolean("onSoftwareRenderer", out.onSoftwareRenderer);
   out.mapSize = f.Integer("mapSize", out.mapSize);
   if (out.mapSize < 256 || out.mapSize > 4096 || (out.mapSize & (out.mapSize - 1)) != 0)
     f["mapSize"].Fail("must be a power of two from 256 to 4096");
+  out.redrawEvery = f.Integer("redrawEvery", out.redrawEvery);
+  if (out.redrawEvery < 1 || out.redrawEvery > 4) f["redrawEvery"].Fail("must be between 1 and 4");
   auto range = [&f](const char* key, float value, float lo, float hi) {
     float v = f.Number(key, value);
     if (v < lo || v > hi) f[key].Fail(fmt::format("must be between {} and {}", lo, hi));

@@ -36,20 +36,23 @@ struct MotionSettings {
 
 // Shadows of the directional light: a depth map from the light over the ground the main
 // camera sees (up to `maxDistance` from it, and `casterHeight` above the ground), sampled
-// with a few filtered taps. Offsets are in shadow-map texels so they follow the map's
-// resolution.
+// with one filtered lookup (or four with `softness` above 0). Offsets are in shadow-map texels
+// so they follow the map's resolution. The software renderer pays for every lookup in every
+// pixel of the view, and for a larger map in each of them too: keep both small.
 struct ShadowSettings {
   bool enabled = true;
-  int mapSize = 1024;          // texels a side, a power of two
+  int mapSize = 512;           // texels a side, a power of two
   float strength = 0.45f;      // share of the direct light a shadow takes away
-  float softness = 1.0f;       // filter radius in texels; 0 a single tap
+  float softness = 0.0f;       // the wider filter's radius in texels; 0 one lookup
   float normalOffset = 1.5f;   // receivers look up from this far out along their normal
   float slopeBias = 1.5f;      // depth pushed back on surfaces seen edge-on by the light
   float maxDistance = 70.0f;   // world units from the camera
   float casterHeight = 4.0f;   // tallest thing that casts, in world units
-  // Shadows double the cost of a frame on a software renderer; the window leaves them off
-  // there unless this asks for them (screenshots always draw them).
-  bool onSoftwareRenderer = false;
+  // Frames a map is kept while the camera stands still: soldiers' shadows trail them by at
+  // most this many frames less one.
+  int redrawEvery = 3;
+  // False: the window leaves shadows off on a software renderer (screenshots always draw them).
+  bool onSoftwareRenderer = true;
 };
 
 // How many pixels tall things must stand on screen to get the finer meshes: the software

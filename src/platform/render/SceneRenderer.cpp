@@ -13,6 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "platform/gl/GlApi.h"
 #include "platform/gl/GlProgram.h"
+#include "platform/render/SceneShaders.h"
 #include "platform/render/ShadowMap.h"
 
 namespace platform {
@@ -24,80 +25,24 @@ using engine::Vector4;
 
 constexpr int kShadowUnit = 1;  // texture unit 0 stays the HUD's
 
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec4 aColor;
-layout(location = 7) in vec4 aEmission;
-uniform mat4 uViewProjection;
-uniform mat4 uShadowMatrix;
-uniform float uNormalOffset;  // world units
-out vec3 vNormal;
-out vec4 vColor;
-out vec4 vEmission;
-out vec2 vLocal;
-out vec3 vShadow;
-void main() {
-  vLocal = aPosition.xy;
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  // The inverse transpose of a rotation times a scale, without inverting per vertex.
-  mat3 m = mat3(model);
-  vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-  vNormal = m * (aNormal / max(scale2, vec3(1e-8)));
-  vColor = aColor;
-  vEmission = aEmission;
-  vec4 world = model * vec4(aPosition, 1.0);
-  // Looked up a little way out along the normal, so a surface never shadows itself.
-  vec3 n = vNormal * inversesqrt(max(dot(vNormal, vNormal), 1e-12));
-  vShadow = (uShadowMatrix * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz;
-  gl_Position = uViewProjection * world;
+// The lit programs' light, the same for both passes.
+void SetLight(const GlProgram& program, const RenderSettings& settings, const Matrix4& viewProjection) {
+  program.Use();
+  program.Set("uViewProjection", viewProjection);
+  program.Set("uLightDirection", engine::Normalized(settings.lightDirection));
+  program.Set("uLightColor", settings.lightColor * settings.lightIntensity);
+  program.Set("uAmbient", settings.ambient);
 }
-)";
-
-const char* kFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec4 vColor;
-in vec4 vEmission;
-in vec2 vLocal;
-in vec3 vShadow;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform sampler2DShadow uShadowMap;
-uniform float uShadowStrength;  // 0: no shadows this frame
-uniform float uShadowTap;       // filter offset in map coordinates; 0 one lookup
-out vec4 fragColor;
-// How much of the light reaches here, 0..1; outside the map everything is lit.
-float Lit() {
-  if (any(lessThan(vShadow, vec3(0.0))) || any(greaterThan(vShadow, vec3(1.0)))) return 1.0;
-  if (uShadowTap <= 0.0) return texture(uShadowMap, vShadow);
-  vec3 a = vec3(uShadowTap, uShadowTap, 0.0), b = vec3(uShadowTap, -uShadowTap, 0.0);
-  return 0.25 * (texture(uShadowMap, vShadow + a) + texture(uShadowMap, vShadow - a) +
-                 texture(uShadowMap, vShadow + b) + texture(uShadowMap, vShadow - b));
-}
-void main() {
-  vec3 color = vColor.rgb;
-  if (vEmission.w < 0.5) {
-    float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-    if (diffuse > 0.0 && uShadowStrength > 0.0) diffuse *= 1.0 - uShadowStrength * (1.0 - Lit());
-    color = color * (uAmbient + uLightColor * diffuse) + vEmission.rgb;
-  }
-  float alpha = vColor.a;
-  if (vEmission.w > 1.5) alpha *= smoothstep(0.5, 0.25, length(vLocal));  // soft round particles
-  fragColor = vec4(min(color, vec3(1.0)), alpha);
-}
-)";
 
 }  // namespace
 
 SceneRenderer::SceneRenderer(const RenderSettings& settings)
     : settings_(settings), motion_(settings.motion), builder_(settings_, motion_) {
-  program_ = std::make_unique<GlProgram>(kVertex, kFragment);
   if (settings_.shadows.enabled) shadowMap_ = std::make_unique<ShadowMap>(settings_.shadows);
+  const int taps = !shadowMap_ ? 0 : settings_.shadows.softness > 0.0f ? 4 : 1;
+  solid_ = std::make_unique<GlProgram>(SceneShaders::SolidVertex(taps).c_str(), SceneShaders::SolidFragment(taps).c_str());
+  transparent_ = std::make_unique<GlProgram>(SceneShaders::TransparentVertex().c_str(),
+                                             SceneShaders::TransparentFragment().c_str());
   for (int slot = 0; slot < kMeshSlots; ++slot)
     meshes_.push_back(std::make_unique<GlMesh>(BuildPrimitive(static_cast<engine::PrimitiveMesh>(slot % kPrimitiveCount),
                                                               static_cast<MeshDetail>(slot / kPrimitiveCount))));
@@ -117,7 +62,7 @@ void SceneRenderer::RenderShadows(int width, int height) {
     const auto& list = list_.casters[static_cast<size_t>(i)];
     if (list.empty()) continue;
     shadowMeshes_[i]->Draw(list);
-    stats_.shadowCasters += static_cast<int>(list.size());
+    shadowCasters_ += static_cast<int>(list.size());
     stats_.triangles += shadowMeshes_[i]->triangles() * static_cast<int>(list.size());
     ++stats_.drawCalls;
   }
@@ -131,15 +76,27 @@ void SceneRenderer::Render(const engine::Scene& scene, const engine::Camera* cam
   // software renderer finish that clear on its own and read the cleared picture back in.
   bool shadows = false;
   if (camera) {
-    // Shadows need ground in reach of the view: fitted first, so the walk knows what can cast.
-    shadows = shadowMap_ && shadowMap_->Fit(*camera, settings_.lightDirection);
+    // Each redraw of the map costs the software renderer a wait for the last frame to finish:
+    // while the camera stands still, the map is kept for a few frames.
+    const Matrix4 viewProjection = camera->projectionMatrix() * camera->viewMatrix();
+    const bool redraw = shadowMap_ && (viewProjection != shadowViewProjection_ || ++framesSinceShadows_ >= settings_.shadows.redrawEvery);
+    if (redraw) {
+      // Shadows need ground in reach of the view: fitted first, so the walk knows what can cast.
+      shadowsFitted_ = shadowMap_->Fit(*camera, settings_.lightDirection);
+      shadowViewProjection_ = viewProjection;
+      framesSinceShadows_ = 0;
+      shadowCasters_ = 0;
+    }
+    shadows = shadowMap_ && shadowsFitted_;
     list_.Clear();
-    builder_.Build(scene, *camera, height, shadows ? shadowMap_.get() : nullptr, list_);
+    builder_.Build(scene, *camera, height, redraw && shadows ? shadowMap_.get() : nullptr, list_);
     stats_.particles = list_.particles;
     stats_.soldiers = list_.soldiers;
     stats_.lowSoldiers = list_.lowSoldiers;
     stats_.culled = list_.culled;
-    if (shadows) RenderShadows(width, height);
+    if (redraw && shadows) RenderShadows(width, height);
+    stats_.shadowMapDrawn = redraw && shadows;
+    stats_.shadowCasters = shadowCasters_;
   }
   gl.Viewport(0, 0, width, height);
   gl.Disable(GL_FRAMEBUFFER_SRGB);  // colours are authored as sRGB values and shaded as such
@@ -153,18 +110,15 @@ void SceneRenderer::Render(const engine::Scene& scene, const engine::Camera* cam
   gl.DepthFunc(GL_LEQUAL);
   gl.Disable(GL_CULL_FACE);  // solid shapes need no culling: depth sorts them, mirrored ones included
   gl.Disable(GL_BLEND);
-  program_->Use();
-  program_->Set("uViewProjection", camera->projectionMatrix() * camera->viewMatrix());
-  program_->Set("uLightDirection", engine::Normalized(settings_.lightDirection));
-  program_->Set("uLightColor", settings_.lightColor * settings_.lightIntensity);
-  program_->Set("uAmbient", settings_.ambient);
-  program_->SetInt("uShadowMap", kShadowUnit);
-  program_->Set("uShadowStrength", shadows ? settings_.shadows.strength : 0.0f);
-  if (shadows) {
-    const float tap = settings_.shadows.softness / static_cast<float>(settings_.shadows.mapSize);
-    program_->Set("uShadowMatrix", shadowMap_->matrix());
-    program_->Set("uNormalOffset", settings_.shadows.normalOffset * shadowMap_->texelWorldSize());
-    program_->Set("uShadowTap", tap);
+  const Matrix4 viewProjection = camera->projectionMatrix() * camera->viewMatrix();
+  SetLight(*solid_, settings_, viewProjection);
+  if (shadowMap_) {
+    // Bound even on a frame without shadows: the program samples it whatever the strength.
+    solid_->SetInt("uShadowMap", kShadowUnit);
+    solid_->Set("uShadowStrength", shadows ? settings_.shadows.strength : 0.0f);
+    solid_->Set("uShadowMatrix", shadowMap_->matrix());
+    solid_->Set("uNormalOffset", settings_.shadows.normalOffset * shadowMap_->texelWorldSize());
+    solid_->Set("uShadowTap", settings_.shadows.softness / static_cast<float>(settings_.shadows.mapSize));
     shadowMap_->BindTexture(kShadowUnit);
   }
   for (int i = 0; i < kMeshSlots; ++i) {
@@ -180,6 +134,7 @@ void SceneRenderer::Render(const engine::Scene& scene, const engine::Camera* cam
   auto& transparent = list_.transparent;
   std::stable_sort(transparent.begin(), transparent.end(),
                    [](const DrawList::Transparent& a, const DrawList::Transparent& b) { return a.depth > b.depth; });
+  SetLight(*transparent_, settings_, viewProjection);
   gl.Enable(GL_BLEND);
   gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   gl.DepthMask(GL_FALSE);
@@ -202,7 +157,7 @@ void SceneRenderer::Render(const engine::Scene& scene, const engine::Camera* cam
   gl.Disable(GL_BLEND);
   gl.Disable(GL_DEPTH_TEST);
   gl.UseProgram(0);
-  if (shadows) {
+  if (shadowMap_) {
     gl.ActiveTexture(GL_TEXTURE0 + kShadowUnit);
     gl.BindTexture(GL_TEXTURE_2D, 0);
     gl.ActiveTexture(GL_TEXTURE0);

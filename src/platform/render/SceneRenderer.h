@@ -24,7 +24,8 @@ struct SceneDrawStats {
   int meshes = 0;     // mesh instances drawn
   int particles = 0;  // particle quads drawn
   int drawCalls = 0;
-  int shadowCasters = 0;  // mesh instances drawn into the shadow map
+  int shadowCasters = 0;  // mesh instances in the shadow map in use (drawn this frame or kept)
+  bool shadowMapDrawn = false;  // the map was drawn this frame
   int soldiers = 0;       // posed models in view, and how many of them in the Low meshes
   int lowSoldiers = 0;
   int culled = 0;  // out of the view: renderers, and posed models counted once each
@@ -54,10 +55,16 @@ class SceneRenderer {
   RenderSettings settings_;
   SoldierMotion motion_;
   DrawListBuilder builder_;
-  std::unique_ptr<GlProgram> program_;
+  std::unique_ptr<GlProgram> solid_;        // opaque meshes, with the shadow lookup if any
+  std::unique_ptr<GlProgram> transparent_;  // see-through meshes and particles
   std::vector<std::unique_ptr<GlMesh>> meshes_;        // by DrawList slot
   std::vector<std::unique_ptr<GlMesh>> shadowMeshes_;  // the same, with instance buffers of their own
   std::unique_ptr<ShadowMap> shadowMap_;               // null with shadows off
+  // The map in use: the view it was fitted to, whether it found ground, frames since, casters in it.
+  engine::Matrix4 shadowViewProjection_{0.0f};
+  bool shadowsFitted_ = false;
+  int framesSinceShadows_ = 0;
+  int shadowCasters_ = 0;
   DrawList list_;
   std::vector<MeshInstance> batch_;
   SceneDrawStats stats_;

@@ -154,7 +154,12 @@ void ShadowMap::Begin() {
   gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   gl.Viewport(0, 0, settings_.mapSize, settings_.mapSize);
   gl.DepthMask(GL_TRUE);
+  gl.Disable(GL_SCISSOR_TEST);
   gl.Clear(GL_DEPTH_BUFFER_BIT);
+  // The outermost texels stay clear: lookups off the map clamp to them and find light, with
+  // no test of their own in every pixel of the view.
+  gl.Enable(GL_SCISSOR_TEST);
+  gl.Scissor(1, 1, settings_.mapSize - 2, settings_.mapSize - 2);
   gl.Enable(GL_DEPTH_TEST);
   gl.DepthFunc(GL_LEQUAL);
   gl.Disable(GL_CULL_FACE);
@@ -169,6 +174,7 @@ void ShadowMap::Begin() {
 void ShadowMap::End(int viewportWidth, int viewportHeight) {
   GlApi& gl = Gl();
   gl.Disable(GL_POLYGON_OFFSET_FILL);
+  gl.Disable(GL_SCISSOR_TEST);
   gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer_));
   gl.Viewport(0, 0, viewportWidth, viewportHeight);
 }

@@ -12,7 +12,7 @@ namespace platform {
 
 class GlProgram;
 
-// The directional light's depth map. Each frame Fit() aims an orthographic box along the
+// The directional light's depth map. Fit() aims an orthographic box along the
 // light at the part of the ground (up to the caster height) the camera sees, Begin() and
 // End() bracket the casters' depth-only draws, and the lit shader samples the map
 // through matrix(). Needs a current GL 3.3 context.

@@ -81,6 +81,7 @@ TEST(RenderSettingsTest, TheGamesFileLoadsAndBadFilesNameTheField) {
       {R"({"shadows": {"softness": -1}})", "shadows.softness"},
       {R"({"shadows": {"maxDistance": 1}})", "shadows.maxDistance"},
       {R"({"shadows": {"bias": 1}})", "shadows.bias"},
+      {R"({"shadows": {"redrawEvery": 0}})", "shadows.redrawEvery"},
       {R"({"detail": {"modelHeight": 0}})", "detail.modelHeight"},
       {R"({"detail": {"lowBelowPixels": -5}})", "detail.lowBelowPixels"},
       {R"({"detail": {"coarseBelowPixels": "many"}})", "detail.coarseBelowPixels"},

@@ -24,6 +24,7 @@ class ShadowPixelTest : public testing_support::WindowFixture {
     camera.isMainCamera = true;
     cam.transform().setPosition({0, 7, 4});
     cam.transform().LookAt({0, 0, 10});
+    box_ = &s.CreateGameObject("Box");
     grey_ = {"grey", {0.6f, 0.6f, 0.6f, 1}, Vector3(0.0f), false, false};
     red_ = {"red", {0.8f, 0.2f, 0.2f, 1}, Vector3(0.0f), false, false};
     GameObject& ground = s.CreateGameObject("Ground");
@@ -32,14 +33,16 @@ class ShadowPixelTest : public testing_support::WindowFixture {
     auto& plane = ground.AddComponent<MeshRenderer>();
     plane.mesh = PrimitiveMesh::Plane;
     plane.material = &grey_;  // casts too: it must not shadow itself
-    GameObject& box = s.CreateGameObject("Box");
-    box.transform().setPosition({0, 0.5f, 10});
-    box.AddComponent<MeshRenderer>().material = &red_;
+    box_->transform().setPosition({0, 0.5f, 10});
+    box_->AddComponent<MeshRenderer>().material = &red_;
   }
 
   // Draws the scene with these settings and reads back the frame.
   void Draw(const platform::RenderSettings& settings) {
     platform::SceneRenderer renderer(settings);
+    Draw(renderer);
+  }
+  void Draw(platform::SceneRenderer& renderer) {
     const int w = backend_->width(), h = backend_->height();
     renderer.Render(*SceneManager::activeScene(), Camera::main(), w, h);
     frame_.assign(static_cast<size_t>(w) * h * 4, 0);
@@ -60,6 +63,7 @@ class ShadowPixelTest : public testing_support::WindowFixture {
     return s;
   }
 
+  GameObject* box_ = nullptr;
   Material grey_, red_;
   std::vector<uint8_t> frame_;
 };
@@ -73,20 +77,26 @@ TEST_F(ShadowPixelTest, ACubeDarkensThePlaneAwayFromTheLightOnlyWithShadowsOn) {
   struct Sample {
     int shadowed, atTheFoot, litSide, far, top;
   };
-  auto sample = [&](bool shadows) {
-    Draw(Settings(shadows));
+  auto sample = [&](bool shadows, float softness) {
+    platform::RenderSettings settings = Settings(shadows);
+    settings.shadows.softness = softness;
+    Draw(settings);
     return Sample{GreenAt(shadowed), GreenAt(atTheFoot), GreenAt(litSide), GreenAt(far), GreenAt(top)};
   };
-  const Sample on = sample(true), off = sample(false);
-
-  EXPECT_LT(on.shadowed, off.shadowed - 20) << "the shadow darkens the plane";
-  EXPECT_LT(on.atTheFoot, off.atTheFoot - 20) << "the shadow starts at the cube";
-  EXPECT_NEAR(on.litSide, off.litSide, 2) << "the side toward the light stays lit";
-  EXPECT_NEAR(on.far, off.far, 2) << "open ground stays lit";
-  EXPECT_NEAR(on.top, off.top, 2) << "no acne on the cube";
+  const Sample off = sample(false, 0.0f);
   // Off, the plane is one shade everywhere the light falls.
   EXPECT_NEAR(off.shadowed, off.litSide, 2);
   EXPECT_NEAR(off.far, off.litSide, 2);
+  // One filtered lookup and the wider filter of four.
+  for (float softness : {0.0f, 1.0f}) {
+    SCOPED_TRACE(softness);
+    const Sample on = sample(true, softness);
+    EXPECT_LT(on.shadowed, off.shadowed - 20) << "the shadow darkens the plane";
+    EXPECT_LT(on.atTheFoot, off.atTheFoot - 20) << "the shadow starts at the cube";
+    EXPECT_NEAR(on.litSide, off.litSide, 2) << "the side toward the light stays lit";
+    EXPECT_NEAR(on.far, off.far, 2) << "open ground stays lit";
+    EXPECT_NEAR(on.top, off.top, 2) << "no acne on the cube";
+  }
 }
 
 TEST_F(ShadowPixelTest, APillarOutsideTheViewStillShadowsTheGroundInIt) {
@@ -105,6 +115,33 @@ TEST_F(ShadowPixelTest, APillarOutsideTheViewStillShadowsTheGroundInIt) {
   near.shadows.maxDistance = 12.0f;
   Draw(near);
   EXPECT_LT(GreenAt(inItsShadow), plain - 20);
+}
+
+TEST_F(ShadowPixelTest, TheMapIsKeptWhileTheCameraStandsStillAndRedrawnWhenItMoves) {
+  Step();
+  platform::RenderSettings settings = Settings(true);
+  settings.shadows.redrawEvery = 3;
+  platform::SceneRenderer renderer(settings);
+  const Vector3 oldShadow{1.0f, 0, 10}, newShadow{1.0f, 0, 12};
+  Draw(renderer);
+  const int lit = GreenAt(newShadow), dark = GreenAt(oldShadow);
+  ASSERT_LT(dark, lit - 20);
+  box_->transform().setPosition({0, 0.5f, 12});
+  for (int frame = 2; frame <= 3; ++frame) {
+    Draw(renderer);
+    EXPECT_NEAR(GreenAt(oldShadow), dark, 2) << "frame " << frame << " keeps the map";
+    EXPECT_EQ(renderer.stats().shadowCasters, 2) << "the kept map's casters";
+    EXPECT_FALSE(renderer.stats().shadowMapDrawn);
+  }
+  Draw(renderer);
+  EXPECT_TRUE(renderer.stats().shadowMapDrawn);
+  EXPECT_NEAR(GreenAt(oldShadow), lit, 2) << "the third frame after redraws it";
+  EXPECT_NEAR(GreenAt(newShadow), dark, 2);
+
+  box_->transform().setPosition({0, 0.5f, 10});
+  Camera::main()->transform().setPosition({0.01f, 7, 4});
+  Draw(renderer);
+  EXPECT_NEAR(GreenAt(oldShadow), dark, 2) << "a camera that moved has the map redrawn at once";
 }
 
 }  // namespace
