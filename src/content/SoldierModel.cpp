@@ -102,6 +102,7 @@ GameObject& RagdollPart(GameObject& model, const BodyPart& p, int layer, const e
   rb.setMass(2.0f);
   rb.setIsKinematic(true);
   rb.setUseGravity(false);
+  rb.setCollidesWithSiblings(false);
   // Out of the physics world until the soldier falls.
   rb.setEnabled(false);
   return go;

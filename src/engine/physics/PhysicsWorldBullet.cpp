@@ -51,6 +51,7 @@ class PairFilter : public btOverlapFilterCallback {
     if (b0 < 0 && b1 < 0) return false;
     if (b0 == b1) return false;
     if (solid0 && solid1 && !w_.Simulated(b0) && !w_.Simulated(b1)) return false;
+    if (b0 >= 0 && b1 >= 0 && Siblings(*w_.bodies[b0].rb, *w_.bodies[b1].rb)) return false;
     return true;
   }
 
@@ -64,6 +65,11 @@ class PairFilter : public btOverlapFilterCallback {
       body = r.body;
       solid = !r.trigger;
     }
+  }
+  static bool Siblings(const Rigidbody& a, const Rigidbody& b) {
+    if (a.collidesWithSiblings() && b.collidesWithSiblings()) return false;
+    const Transform* parent = a.transform().parent();
+    return parent && parent == b.transform().parent();
   }
   const PhysicsWorld::Impl& w_;
 };
