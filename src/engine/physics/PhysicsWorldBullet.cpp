@@ -103,6 +103,7 @@ int PhysicsWorld::Impl::ChildSlot(const btCollisionObject* o, int child) const {
   int slot = -1;
   if (o->getUserIndex2() == kBodyHost) {
     const auto& ch = bodies[o->getUserIndex()].children;
+    if (child < 0) child = 0;  // a body without a compound: its one collider
     if (child >= 0 && child < static_cast<int>(ch.size())) slot = ch[child];
   } else if (o->getUserIndex2() == kColliderHost) {
     slot = o->getUserIndex();
@@ -159,10 +160,8 @@ void PhysicsWorld::Impl::BuildOwn(int slot) {
   ColliderRec& r = colliders[slot];
   RemoveOwnFromWorld(r);
   r.own.reset();
-  r.ownCompound = std::make_unique<btCompoundShape>(true, 1);
-  r.ownCompound->addChildShape(btTransform::getIdentity(), r.shape.get());
   r.own = std::make_unique<btCollisionObject>();
-  r.own->setCollisionShape(r.ownCompound.get());
+  r.own->setCollisionShape(r.shape.get());
   r.ownPose = ColliderPose(*r.collider);
   r.own->setWorldTransform(r.ownPose);
   r.seenStamp = 0;
@@ -212,9 +211,20 @@ void PhysicsWorld::Impl::BuildBody(int b) {
   bool sim = !rb.isKinematic_;
   float mass = sim ? std::max(rb.mass_, 1e-4f) : 0.0f;
   btVector3 inertia(0, 0, 0);
+  // The inertia stays the compound's (its bounds' box), whatever shape Bullet is given.
   if (sim) shape->calculateLocalInertia(mass, inertia);
+  // A lone collider on the body's own object needs no compound around it: Bullet's
+  // compound pairs cost several times a plain pair. A kinematic body then sits at its
+  // collider's centre; a simulated one only goes without when that is its origin.
+  const Collider* lone = br.children.size() == 1 ? colliders[br.children[0]].collider : nullptr;
+  br.direct = lone && &lone->gameObject() == &rb.gameObject() && (!sim || lone->center() == Vector3(0.0f));
+  btTransform start(ToBt(rot), ToBt(pos));
+  if (br.direct) {
+    shape = colliders[br.children[0]].shape.get();
+    if (!sim) start = ColliderPose(*lone);
+  }
   btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-  info.m_startWorldTransform = btTransform(ToBt(rot), ToBt(pos));
+  info.m_startWorldTransform = start;
   info.m_friction = 0.6f;
   info.m_linearDamping = std::clamp(rb.drag_, 0.0f, 1.0f);
   info.m_angularDamping = std::clamp(rb.angularDrag_, 0.0f, 1.0f);
@@ -311,7 +321,10 @@ void PhysicsWorld::Impl::SyncPoses(bool forStep) {
     br.seenStamp = stamp;
     Vector3 pos = t.position();
     Quaternion rot = t.rotation();
-    if (!br.simulated) {
+    if (!br.simulated && br.direct) {
+      br.body->setWorldTransform(ColliderPose(*colliders[br.children[0]].collider));
+      if (!forStep) world.updateSingleAabb(br.body.get());
+    } else if (!br.simulated) {
       // Bullet takes the kinematic velocity from the last pose to this one.
       br.body->setWorldTransform(btTransform(ToBt(rot), ToBt(pos)));
       // Parts on child objects may move relative to the body (animation).
