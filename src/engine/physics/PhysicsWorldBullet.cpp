@@ -168,7 +168,9 @@ void PhysicsWorld::Impl::BuildOwn(int slot) {
   int flags = r.body >= 0 ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   r.own->setCollisionFlags(flags);
-  if (r.body >= 0) r.own->setActivationState(DISABLE_DEACTIVATION);
+  // Bullet refreshes the bounds of every awake object each step; a static one only changes
+  // when its transform does, and the pose sync refreshes it then.
+  r.own->setActivationState(r.body >= 0 ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   r.own->setUserIndex(slot);
   r.own->setUserIndex2(kColliderHost);
   world.addCollisionObject(r.own.get(), static_cast<int>(GroupOf(r.layer)),
