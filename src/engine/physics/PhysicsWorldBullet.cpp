@@ -77,6 +77,7 @@ class PairFilter : public btOverlapFilterCallback {
 PhysicsWorld::Impl::Impl(Scene& s) : scene(s) {
   filter = std::make_unique<PairFilter>(*this);
   world.getPairCache()->setOverlapFilterCallback(filter.get());
+  dispatcher.setNearCallback(&Impl::NearCallback);
   world.setForceUpdateAllAabbs(false);
   gravity = Physics::gravity();
   world.setGravity(ToBt(gravity));

@@ -1,6 +1,7 @@
 // Trigger and collision messages: which collider pairs touch after a step, compared with
 // the step before, delivered in the order of the pairs' creation numbers.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
@@ -20,7 +21,57 @@ struct Touch {
   Vector3 impulseOnA;
 };
 
+// How far a box must stay inside a trigger box on every axis for the pair's last contacts
+// to stand: further than anything moves in a few steps, so the pair is looked at again well
+// before it can part.
+constexpr float kDeepInside = 0.5f;
+
+// The box's world bounds when it lies along the world axes (each basis entry 0 or +-1).
+bool AlignedBounds(const btCollisionObject& o, btVector3& lo, btVector3& hi) {
+  const auto* box = static_cast<const btBoxShape*>(o.getCollisionShape());
+  const btMatrix3x3& b = o.getWorldTransform().getBasis();
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (b[i][j] != 0.0f && std::abs(b[i][j]) != 1.0f) return false;
+  const btVector3 extent = b.absolute() * box->getHalfExtentsWithMargin();
+  lo = o.getWorldTransform().getOrigin() - extent;
+  hi = o.getWorldTransform().getOrigin() + extent;
+  return true;
+}
+
+// A box resting deep in a trigger box, where neither is simulated, keeps touching whatever
+// Bullet's box test says to the last detail, and nothing but the touch is read from such a
+// pair (no push, no contact points go out): its contacts of the last step stand. A soldier
+// sitting in a trench volume is the common case, and the box test is dear.
+bool DeepInTrigger(const btBroadphasePair& pair) {
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!pair.m_algorithm || (a->hasContactResponse() && b->hasContactResponse())) return false;
+  if (!a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject()) return false;
+  if (a->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE ||
+      b->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE)
+    return false;
+  btVector3 loA, hiA, loB, hiB;
+  if (!AlignedBounds(*a, loA, hiA) || !AlignedBounds(*b, loB, hiB)) return false;
+  for (int i = 0; i < 3; ++i)
+    if (std::min(hiA[i] - loB[i], hiB[i] - loA[i]) < kDeepInside) return false;
+  // Only when the last look found them overlapping.
+  static thread_local btManifoldArray manifolds;
+  manifolds.resize(0);
+  pair.m_algorithm->getAllContactManifolds(manifolds);
+  for (int i = 0; i < manifolds.size(); ++i)
+    for (int j = 0; j < manifolds[i]->getNumContacts(); ++j)
+      if (manifolds[i]->getContactPoint(j).getDistance() <= 0.0f) return true;
+  return false;
+}
+
 }  // namespace
+
+void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                      const btDispatcherInfo& info) {
+  if (DeepInTrigger(pair)) return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
 
 PhysicsWorld::Impl::Message PhysicsWorld::Impl::MakeMessage(Phase phase, const Pair& p) const {
   Message m;

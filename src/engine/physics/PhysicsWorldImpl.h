@@ -116,6 +116,7 @@ struct PhysicsWorld::Impl {
   bool Simulated(int body) const { return body >= 0 && bodies[body].simulated; }
 
   // Contacts (PhysicsWorldContacts.cpp)
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
   void CollectContacts(std::vector<Message>& out);
   void EndPairsOf(int slot, std::vector<Message>& out);
   Message MakeMessage(Phase phase, const Pair& p) const;
