@@ -99,7 +99,7 @@ GameObject& RagdollPart(GameObject& model, const BodyPart& p, int layer, const e
     }
   }
   auto& rb = go.AddComponent<engine::Rigidbody>();
-  rb.setMass(2.0f);
+  rb.setMass(20.0f);
   rb.setIsKinematic(true);
   rb.setUseGravity(false);
   rb.setCollidesWithSiblings(false);

@@ -183,10 +183,14 @@ void PhysicsWorld::Impl::BuildBody(int b) {
   BodyRec& br = bodies[b];
   Rigidbody& rb = *br.rb;
   btVector3 lin = ToBt(rb.velocity_), ang = ToBt(rb.angularVelocity_);
+  btVector3 force(0, 0, 0), torque(0, 0, 0);
   if (br.body) {
-    // Keep the motion through a rebuild, and let a body that stops being kinematic fly on.
+    // Keep the motion through a rebuild, and let a body that stops being kinematic fly on;
+    // forces given since the last step still act (a push given before its collider joins).
     lin = br.body->getLinearVelocity();
     ang = br.body->getAngularVelocity();
+    force = br.body->getTotalForce();
+    torque = br.body->getTotalTorque();
     RemoveBodyFromWorld(br);
   }
   for (int s : br.children)
@@ -250,6 +254,8 @@ void PhysicsWorld::Impl::BuildBody(int b) {
   if (sim) {
     br.body->setLinearVelocity(lin * br.body->getLinearFactor());
     br.body->setAngularVelocity(ang * br.body->getAngularFactor());
+    br.body->applyCentralForce(force);
+    br.body->applyTorque(torque);
   }
   br.lastPos = pos;
   br.lastRot = rot;
