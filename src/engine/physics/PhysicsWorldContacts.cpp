@@ -26,13 +26,16 @@ struct Touch {
 // before it can part.
 constexpr float kDeepInside = 0.5f;
 
-// The box's world bounds when it lies along the world axes (each basis entry 0 or +-1).
+// The box's world bounds when it lies along the world axes: each basis entry 0 or +-1 but
+// for rounding (a half turn about y is not exact in floats), so the bounds are the box's to
+// a hair.
 bool AlignedBounds(const btCollisionObject& o, btVector3& lo, btVector3& hi) {
+  constexpr float kRounding = 1e-5f;
   const auto* box = static_cast<const btBoxShape*>(o.getCollisionShape());
   const btMatrix3x3& b = o.getWorldTransform().getBasis();
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j)
-      if (b[i][j] != 0.0f && std::abs(b[i][j]) != 1.0f) return false;
+      if (const float e = std::abs(b[i][j]); e > kRounding && e < 1.0f - kRounding) return false;
   const btVector3 extent = b.absolute() * box->getHalfExtentsWithMargin();
   lo = o.getWorldTransform().getOrigin() - extent;
   hi = o.getWorldTransform().getOrigin() + extent;
