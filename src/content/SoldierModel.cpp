@@ -99,10 +99,9 @@ GameObject& RagdollPart(GameObject& model, const BodyPart& p, int layer, const e
     }
   }
   auto& rb = go.AddComponent<engine::Rigidbody>();
-  rb.setMass(20.0f);
+  rb.setMass(2.0f);
   rb.setIsKinematic(true);
   rb.setUseGravity(false);
-  rb.setCollidesWithSiblings(false);
   // Out of the physics world until the soldier falls.
   rb.setEnabled(false);
   return go;

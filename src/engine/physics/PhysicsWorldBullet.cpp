@@ -51,7 +51,6 @@ class PairFilter : public btOverlapFilterCallback {
     if (b0 < 0 && b1 < 0) return false;
     if (b0 == b1) return false;
     if (solid0 && solid1 && !w_.Simulated(b0) && !w_.Simulated(b1)) return false;
-    if (b0 >= 0 && b1 >= 0 && Siblings(*w_.bodies[b0].rb, *w_.bodies[b1].rb)) return false;
     return true;
   }
 
@@ -65,11 +64,6 @@ class PairFilter : public btOverlapFilterCallback {
       body = r.body;
       solid = !r.trigger;
     }
-  }
-  static bool Siblings(const Rigidbody& a, const Rigidbody& b) {
-    if (a.collidesWithSiblings() && b.collidesWithSiblings()) return false;
-    const Transform* parent = a.transform().parent();
-    return parent && parent == b.transform().parent();
   }
   const PhysicsWorld::Impl& w_;
 };
@@ -183,14 +177,10 @@ void PhysicsWorld::Impl::BuildBody(int b) {
   BodyRec& br = bodies[b];
   Rigidbody& rb = *br.rb;
   btVector3 lin = ToBt(rb.velocity_), ang = ToBt(rb.angularVelocity_);
-  btVector3 force(0, 0, 0), torque(0, 0, 0);
   if (br.body) {
-    // Keep the motion through a rebuild, and let a body that stops being kinematic fly on;
-    // forces given since the last step still act (a push given before its collider joins).
+    // Keep the motion through a rebuild, and let a body that stops being kinematic fly on.
     lin = br.body->getLinearVelocity();
     ang = br.body->getAngularVelocity();
-    force = br.body->getTotalForce();
-    torque = br.body->getTotalTorque();
     RemoveBodyFromWorld(br);
   }
   for (int s : br.children)
@@ -254,8 +244,6 @@ void PhysicsWorld::Impl::BuildBody(int b) {
   if (sim) {
     br.body->setLinearVelocity(lin * br.body->getLinearFactor());
     br.body->setAngularVelocity(ang * br.body->getAngularFactor());
-    br.body->applyCentralForce(force);
-    br.body->applyTorque(torque);
   }
   br.lastPos = pos;
   br.lastRot = rot;

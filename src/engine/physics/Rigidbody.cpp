@@ -51,12 +51,6 @@ void Rigidbody::setConstraints(RigidbodyConstraints c) {
   BULWARK_BODY_CHANGED();
 }
 
-void Rigidbody::setCollidesWithSiblings(bool on) {
-  if (collidesWithSiblings_ == on) return;
-  collidesWithSiblings_ = on;
-  BULWARK_BODY_CHANGED();
-}
-
 #undef BULWARK_BODY_CHANGED
 
 Vector3 Rigidbody::velocity() const { return world_ ? world_->BodyVelocity(*this) : velocity_; }

@@ -44,10 +44,6 @@ class Rigidbody : public Component {
   void setAngularDrag(float d);
   RigidbodyConstraints constraints() const { return constraints_; }
   void setConstraints(RigidbodyConstraints c);
-  // Off: the body never touches bodies on sibling objects (the parts of one ragdoll, which
-  // start out overlapping and would only push each other about).
-  bool collidesWithSiblings() const { return collidesWithSiblings_; }
-  void setCollidesWithSiblings(bool on);
 
   Vector3 velocity() const;
   void setVelocity(Vector3 v);
@@ -75,7 +71,6 @@ class Rigidbody : public Component {
   float drag_ = 0.0f;
   float angularDrag_ = 0.05f;
   RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
-  bool collidesWithSiblings_ = true;
   PhysicsWorld* world_ = nullptr;
   int slot_ = -1;
   uint32_t seq_ = 0;

@@ -72,46 +72,6 @@ TEST_F(RigidbodyTest, KinematicPartsFollowTheirTransformUntilTheyBecomeARagdoll)
   EXPECT_EQ(soldier.transform().position(), Vector3(0, 3, 0));
 }
 
-TEST_F(RigidbodyTest, APushGivenBeforeTheCollidersJoinStillActs) {
-  GameObject& go = scene().CreateGameObject("part");
-  go.transform().setPosition(Vector3(0, 5, 0));
-  auto& rb = go.AddComponent<Rigidbody>();
-  rb.setUseGravity(false);
-  rb.setMass(2.0f);
-  auto& box = go.AddComponent<BoxCollider>();
-  box.setEnabled(false);
-  Step();
-  rb.AddForce(Vector3(0, 0, 100), ForceMode::Force);
-  rb.AddTorque(Vector3(0, 1, 0), ForceMode::Force);
-  box.setEnabled(true);  // rebuilds the body: the push goes with it
-  Step();
-  EXPECT_NEAR(rb.velocity().z, 100.0f / 2.0f * 0.02f, 1e-4f);
-  EXPECT_GT(rb.angularVelocity().y, 0.0f);
-}
-
-TEST_F(RigidbodyTest, PartsThatIgnoreSiblingsOverlapFreelyButStillPushEverythingElse) {
-  GameObject& model = scene().CreateGameObject("model");
-  auto part = [&](const char* name, Vector3 at, Transform* parent) -> Rigidbody& {
-    GameObject& go = scene().CreateGameObject(name, parent);
-    go.transform().setPosition(at);
-    auto& rb = go.AddComponent<Rigidbody>();
-    rb.setUseGravity(false);
-    rb.setCollidesWithSiblings(false);
-    go.AddComponent<BoxCollider>().setSize(Vector3(1.0f));
-    return rb;
-  };
-  Rigidbody& hips = part("hips", Vector3(0, 0, 0), &model.transform());
-  Rigidbody& chest = part("chest", Vector3(0, 0.5f, 0), &model.transform());
-  Rigidbody& stranger = part("stranger", Vector3(3, 0, 0), nullptr);
-  Rigidbody& other = part("other", Vector3(3, 0.5f, 0), &model.transform());
-  stranger.setCollidesWithSiblings(true);
-  Step(20);
-  EXPECT_EQ(hips.transform().position(), Vector3(0, 0, 0)) << "siblings overlap without a push";
-  EXPECT_EQ(chest.transform().position(), Vector3(0, 0.5f, 0));
-  EXPECT_GT(Distance(stranger.transform().position(), other.transform().position()), 0.9f)
-      << "a body under another parent is pushed apart";
-}
-
 TEST_F(RigidbodyTest, ConstraintsFreezeTheChosenAxes) {
   Rigidbody& rb = Crate(Vector3(0, 5, 0), true);
   rb.setConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
