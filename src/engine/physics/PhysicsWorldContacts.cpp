@@ -68,11 +68,33 @@ bool DeepInTrigger(const btBroadphasePair& pair) {
   return false;
 }
 
+// Two convex shapes whose bounds lie further apart than their manifold keeps contacts,
+// with no contact kept from before: Bullet's test would find nothing and change nothing, so
+// it is not run. (The manifold must exist already: when it is made decides its place in the
+// solver's order.) Most such pairs are the parts of one fallen soldier drifting apart.
+bool ApartWithNothingKept(const btBroadphasePair& pair) {
+  if (!pair.m_algorithm) return false;
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!a->getCollisionShape()->isConvex() || !b->getCollisionShape()->isConvex()) return false;
+  static thread_local btManifoldArray manifolds;
+  manifolds.resize(0);
+  pair.m_algorithm->getAllContactManifolds(manifolds);
+  if (manifolds.size() != 1 || manifolds[0]->getNumContacts() != 0) return false;
+  btVector3 loA, hiA, loB, hiB;
+  a->getCollisionShape()->getAabb(a->getWorldTransform(), loA, hiA);
+  b->getCollisionShape()->getAabb(b->getWorldTransform(), loB, hiB);
+  const btScalar reach = manifolds[0]->getContactBreakingThreshold() + btScalar(1e-4);
+  for (int i = 0; i < 3; ++i)
+    if (loB[i] - hiA[i] > reach || loA[i] - hiB[i] > reach) return true;
+  return false;
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                       const btDispatcherInfo& info) {
-  if (DeepInTrigger(pair)) return;
+  if (DeepInTrigger(pair) || ApartWithNothingKept(pair)) return;
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
