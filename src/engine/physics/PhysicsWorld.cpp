@@ -87,6 +87,7 @@ void PhysicsWorld::Impl::Unbind(int slot) {
   }
   RemoveOwnFromWorld(r);
   r.own.reset();
+  r.ownCompound.reset();
   r.body = -1;
   MarkDirty();
 }

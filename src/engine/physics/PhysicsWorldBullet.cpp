@@ -98,7 +98,6 @@ int PhysicsWorld::Impl::ChildSlot(const btCollisionObject* o, int child) const {
   int slot = -1;
   if (o->getUserIndex2() == kBodyHost) {
     const auto& ch = bodies[o->getUserIndex()].children;
-    if (child < 0) child = 0;  // a body without a compound: its one collider
     if (child >= 0 && child < static_cast<int>(ch.size())) slot = ch[child];
   } else if (o->getUserIndex2() == kColliderHost) {
     slot = o->getUserIndex();
@@ -155,17 +154,17 @@ void PhysicsWorld::Impl::BuildOwn(int slot) {
   ColliderRec& r = colliders[slot];
   RemoveOwnFromWorld(r);
   r.own.reset();
+  r.ownCompound = std::make_unique<btCompoundShape>(true, 1);
+  r.ownCompound->addChildShape(btTransform::getIdentity(), r.shape.get());
   r.own = std::make_unique<btCollisionObject>();
-  r.own->setCollisionShape(r.shape.get());
+  r.own->setCollisionShape(r.ownCompound.get());
   r.ownPose = ColliderPose(*r.collider);
   r.own->setWorldTransform(r.ownPose);
   r.seenStamp = 0;
   int flags = r.body >= 0 ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   r.own->setCollisionFlags(flags);
-  // Bullet refreshes the bounds of every awake object each step; a static one only changes
-  // when its transform does, and the pose sync refreshes it then.
-  r.own->setActivationState(r.body >= 0 ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  if (r.body >= 0) r.own->setActivationState(DISABLE_DEACTIVATION);
   r.own->setUserIndex(slot);
   r.own->setUserIndex2(kColliderHost);
   world.addCollisionObject(r.own.get(), static_cast<int>(GroupOf(r.layer)),
@@ -208,20 +207,9 @@ void PhysicsWorld::Impl::BuildBody(int b) {
   bool sim = !rb.isKinematic_;
   float mass = sim ? std::max(rb.mass_, 1e-4f) : 0.0f;
   btVector3 inertia(0, 0, 0);
-  // The inertia stays the compound's (its bounds' box), whatever shape Bullet is given.
   if (sim) shape->calculateLocalInertia(mass, inertia);
-  // A lone collider on the body's own object needs no compound around it: Bullet's
-  // compound pairs cost several times a plain pair. A kinematic body then sits at its
-  // collider's centre; a simulated one only goes without when that is its origin.
-  const Collider* lone = br.children.size() == 1 ? colliders[br.children[0]].collider : nullptr;
-  br.direct = lone && &lone->gameObject() == &rb.gameObject() && (!sim || lone->center() == Vector3(0.0f));
-  btTransform start(ToBt(rot), ToBt(pos));
-  if (br.direct) {
-    shape = colliders[br.children[0]].shape.get();
-    if (!sim) start = ColliderPose(*lone);
-  }
   btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-  info.m_startWorldTransform = start;
+  info.m_startWorldTransform = btTransform(ToBt(rot), ToBt(pos));
   info.m_friction = 0.6f;
   info.m_linearDamping = std::clamp(rb.drag_, 0.0f, 1.0f);
   info.m_angularDamping = std::clamp(rb.angularDrag_, 0.0f, 1.0f);
@@ -318,10 +306,7 @@ void PhysicsWorld::Impl::SyncPoses(bool forStep) {
     br.seenStamp = stamp;
     Vector3 pos = t.position();
     Quaternion rot = t.rotation();
-    if (!br.simulated && br.direct) {
-      br.body->setWorldTransform(ColliderPose(*colliders[br.children[0]].collider));
-      if (!forStep) world.updateSingleAabb(br.body.get());
-    } else if (!br.simulated) {
+    if (!br.simulated) {
       // Bullet takes the kinematic velocity from the last pose to this one.
       br.body->setWorldTransform(btTransform(ToBt(rot), ToBt(pos)));
       // Parts on child objects may move relative to the body (animation).

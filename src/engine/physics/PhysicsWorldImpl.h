@@ -31,11 +31,12 @@ struct PhysicsWorld::Impl {
     int body = -1;  // the body it moves with, -1 when static
     bool trigger = false;
     int layer = 0;
-    // Bullet: the child shape, built from `built`; inside the body's compound (or the body's
-    // own shape) when a solid collider of a body, else the shape of a collision object of its own.
+    // Bullet: the child shape, built from `built`; inside the body's compound when a solid
+    // collider of a body, else in a collision object of its own.
     std::unique_ptr<btCollisionShape> shape;
     WorldShape built;
     bool shapeDirty = true;
+    std::unique_ptr<btCompoundShape> ownCompound;
     std::unique_ptr<btCollisionObject> own;
     bool ownDirty = false;
     btTransform ownPose;
@@ -51,7 +52,6 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btRigidBody> body;
     bool dirty = true;
     bool simulated = false;  // as built
-    bool direct = false;     // Bullet holds its one collider's shape, not the compound
     int depth = 0;
     Vector3 lastPos{0.0f};
     Quaternion lastRot{1, 0, 0, 0};
