@@ -26,65 +26,90 @@ struct Touch {
 // before it can part.
 constexpr float kDeepInside = 0.5f;
 
-// The box's world bounds when it lies along the world axes: each basis entry 0 or +-1 but
+// The one shape a collision object stands for and where it lies: its own, or the lone
+// child of its compound.
+bool LoneShape(const btCollisionObject& o, const btCollisionShape*& shape, btTransform& at) {
+  shape = o.getCollisionShape();
+  at = o.getWorldTransform();
+  if (!shape->isCompound()) return true;
+  const auto* compound = static_cast<const btCompoundShape*>(shape);
+  if (compound->getNumChildShapes() != 1) return false;
+  at = at * compound->getChildTransform(0);
+  shape = compound->getChildShape(0);
+  return true;
+}
+
+// A box's world bounds when it lies along the world axes: each basis entry 0 or +-1 but
 // for rounding (a half turn about y is not exact in floats), so the bounds are the box's to
 // a hair.
-bool AlignedBounds(const btCollisionObject& o, btVector3& lo, btVector3& hi) {
+bool AlignedBounds(const btCollisionShape& shape, const btTransform& at, btVector3& lo, btVector3& hi) {
   constexpr float kRounding = 1e-5f;
-  const auto* box = static_cast<const btBoxShape*>(o.getCollisionShape());
-  const btMatrix3x3& b = o.getWorldTransform().getBasis();
+  if (shape.getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  const btMatrix3x3& b = at.getBasis();
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j)
       if (const float e = std::abs(b[i][j]); e > kRounding && e < 1.0f - kRounding) return false;
-  const btVector3 extent = b.absolute() * box->getHalfExtentsWithMargin();
-  lo = o.getWorldTransform().getOrigin() - extent;
-  hi = o.getWorldTransform().getOrigin() + extent;
+  const btVector3 extent = b.absolute() * static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+  lo = at.getOrigin() - extent;
+  hi = at.getOrigin() + extent;
   return true;
+}
+
+btManifoldArray& ManifoldsOf(const btBroadphasePair& pair) {
+  static thread_local btManifoldArray manifolds;
+  manifolds.resize(0);
+  pair.m_algorithm->getAllContactManifolds(manifolds);
+  return manifolds;
 }
 
 // A box resting deep in a trigger box, where neither is simulated, keeps touching whatever
 // Bullet's box test says to the last detail, and nothing but the touch is read from such a
-// pair (no push, no contact points go out): its contacts of the last step stand. A soldier
-// sitting in a trench volume is the common case, and the box test is dear.
+// pair (no push, no contact points go out, the solver never sees it): its contacts of the
+// last step stand, and its manifolds stay as they are. A soldier sitting in a trench volume
+// is the common case, and the box test is dear.
 bool DeepInTrigger(const btBroadphasePair& pair) {
   const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   if (!pair.m_algorithm || (a->hasContactResponse() && b->hasContactResponse())) return false;
   if (!a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject()) return false;
-  if (a->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE ||
-      b->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE)
-    return false;
+  const btCollisionShape *shapeA, *shapeB;
+  btTransform atA, atB;
   btVector3 loA, hiA, loB, hiB;
-  if (!AlignedBounds(*a, loA, hiA) || !AlignedBounds(*b, loB, hiB)) return false;
+  if (!LoneShape(*a, shapeA, atA) || !LoneShape(*b, shapeB, atB)) return false;
+  if (!AlignedBounds(*shapeA, atA, loA, hiA) || !AlignedBounds(*shapeB, atB, loB, hiB)) return false;
   for (int i = 0; i < 3; ++i)
     if (std::min(hiA[i] - loB[i], hiB[i] - loA[i]) < kDeepInside) return false;
   // Only when the last look found them overlapping.
-  static thread_local btManifoldArray manifolds;
-  manifolds.resize(0);
-  pair.m_algorithm->getAllContactManifolds(manifolds);
+  const btManifoldArray& manifolds = ManifoldsOf(pair);
   for (int i = 0; i < manifolds.size(); ++i)
     for (int j = 0; j < manifolds[i]->getNumContacts(); ++j)
       if (manifolds[i]->getContactPoint(j).getDistance() <= 0.0f) return true;
   return false;
 }
 
-// Two convex shapes whose bounds lie further apart than their manifold keeps contacts,
-// with no contact kept from before: Bullet's test would find nothing and change nothing, so
-// it is not run. (The manifold must exist already: when it is made decides its place in the
-// solver's order.) Most such pairs are the parts of one fallen soldier drifting apart.
+// Two convex shapes (or compounds of one) whose bounds lie further apart than a manifold
+// keeps contacts, with nothing kept: Bullet's test would find nothing and change nothing,
+// so it is not run. "Nothing" is exact: a plain pair's one manifold is there and empty, a
+// compound pair has made no manifold at all (making or dropping one moves the others in
+// the solver's order, and with it the results). Most such pairs are the parts of one fallen
+// soldier drifting apart.
 bool ApartWithNothingKept(const btBroadphasePair& pair) {
   if (!pair.m_algorithm) return false;
   const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  if (!a->getCollisionShape()->isConvex() || !b->getCollisionShape()->isConvex()) return false;
-  static thread_local btManifoldArray manifolds;
-  manifolds.resize(0);
-  pair.m_algorithm->getAllContactManifolds(manifolds);
-  if (manifolds.size() != 1 || manifolds[0]->getNumContacts() != 0) return false;
+  const btCollisionShape *shapeA, *shapeB;
+  btTransform atA, atB;
+  if (!LoneShape(*a, shapeA, atA) || !LoneShape(*b, shapeB, atB)) return false;
+  if (!shapeA->isConvex() || !shapeB->isConvex()) return false;
+  const bool compound = a->getCollisionShape()->isCompound() || b->getCollisionShape()->isCompound();
+  const btManifoldArray& manifolds = ManifoldsOf(pair);
+  if (compound ? manifolds.size() != 0 : manifolds.size() != 1 || manifolds[0]->getNumContacts() != 0) return false;
   btVector3 loA, hiA, loB, hiB;
-  a->getCollisionShape()->getAabb(a->getWorldTransform(), loA, hiA);
-  b->getCollisionShape()->getAabb(b->getWorldTransform(), loB, hiB);
-  const btScalar reach = manifolds[0]->getContactBreakingThreshold() + btScalar(1e-4);
+  shapeA->getAabb(atA, loA, hiA);
+  shapeB->getAabb(atB, loB, hiB);
+  // A compound pair makes a child's manifold once the children's bounds touch; a plain one
+  // keeps points out to its manifold's reach.
+  const btScalar reach = (compound ? 0.0f : manifolds[0]->getContactBreakingThreshold()) + btScalar(1e-4);
   for (int i = 0; i < 3; ++i)
     if (loB[i] - hiA[i] > reach || loA[i] - hiB[i] > reach) return true;
   return false;
