@@ -95,23 +95,28 @@ bool DeepInTrigger(const btBroadphasePair& pair) {
 // soldier drifting apart.
 bool ApartWithNothingKept(const btBroadphasePair& pair) {
   if (!pair.m_algorithm) return false;
-  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  const btCollisionShape *shapeA, *shapeB;
-  btTransform atA, atB;
-  if (!LoneShape(*a, shapeA, atA) || !LoneShape(*b, shapeB, atB)) return false;
-  if (!shapeA->isConvex() || !shapeB->isConvex()) return false;
-  const bool compound = a->getCollisionShape()->isCompound() || b->getCollisionShape()->isCompound();
+  const btBroadphaseProxy& pa = *pair.m_pProxy0;
+  const btBroadphaseProxy& pb = *pair.m_pProxy1;
+  const auto* a = static_cast<const btCollisionObject*>(pa.m_clientObject)->getCollisionShape();
+  const auto* b = static_cast<const btCollisionObject*>(pb.m_clientObject)->getCollisionShape();
+  auto loneConvex = [](const btCollisionShape* s) {
+    if (s->isCompound()) {
+      const auto* c = static_cast<const btCompoundShape*>(s);
+      return c->getNumChildShapes() == 1 && c->getChildShape(0)->isConvex();
+    }
+    return s->isConvex();
+  };
+  if (!loneConvex(a) || !loneConvex(b)) return false;
+  const bool compound = a->isCompound() || b->isCompound();
   const btManifoldArray& manifolds = ManifoldsOf(pair);
   if (compound ? manifolds.size() != 0 : manifolds.size() != 1 || manifolds[0]->getNumContacts() != 0) return false;
-  btVector3 loA, hiA, loB, hiB;
-  shapeA->getAabb(atA, loA, hiA);
-  shapeB->getAabb(atB, loB, hiB);
-  // A compound pair makes a child's manifold once the children's bounds touch; a plain one
-  // keeps points out to its manifold's reach.
-  const btScalar reach = (compound ? 0.0f : manifolds[0]->getContactBreakingThreshold()) + btScalar(1e-4);
+  // The bounds Bullet refreshed this step hold the shapes' own bounds grown by its contact
+  // threshold on every side. A compound pair makes a child's manifold once the children's
+  // bounds touch; a plain one keeps points out to its manifold's reach.
+  const btScalar reach = (compound ? 0.0f : manifolds[0]->getContactBreakingThreshold()) + btScalar(1e-4) -
+                         2.0f * gContactBreakingThreshold;
   for (int i = 0; i < 3; ++i)
-    if (loB[i] - hiA[i] > reach || loA[i] - hiB[i] > reach) return true;
+    if (pb.m_aabbMin[i] - pa.m_aabbMax[i] > reach || pa.m_aabbMin[i] - pb.m_aabbMax[i] > reach) return true;
   return false;
 }
 
