@@ -15,6 +15,7 @@ Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
 
 struct Touch {
   uint32_t seqA, seqB;
+  uint32_t order;  // as found: a pair's points keep it
   int slotA, slotB;
   bool trigger;
   ContactPoint contact;  // as seen from A; the collider pointers are filled on delivery
@@ -152,7 +153,9 @@ PhysicsWorld::Impl::Message PhysicsWorld::Impl::MakeMessage(Phase phase, const P
 }
 
 void PhysicsWorld::Impl::CollectContacts(std::vector<Message>& out) {
-  std::vector<Touch> touches;
+  // Kept from step to step: no allocation once the battle has warmed up.
+  static thread_local std::vector<Touch> touches;
+  touches.clear();
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -169,26 +172,24 @@ void PhysicsWorld::Impl::CollectContacts(std::vector<Message>& out) {
       bool trigger = r0.trigger || r1.trigger;
       if (!trigger && !Simulated(r0.body) && !Simulated(r1.body)) continue;
       if (!(Physics::LayerCollisionMask(r0.layer) & GroupOf(r1.layer))) continue;
-      Touch t;
+      Touch& t = touches.emplace_back();
+      t.order = static_cast<uint32_t>(touches.size());
       t.trigger = trigger;
+      const bool flip = r1.seq < r0.seq;
+      t.seqA = flip ? r1.seq : r0.seq, t.seqB = flip ? r0.seq : r1.seq;
+      t.slotA = flip ? s1 : s0, t.slotB = flip ? s0 : s1;
+      if (trigger) continue;  // a trigger's message carries no points and no push
       t.contact.point = 0.5f * (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB()));
       t.contact.separation = pt.getDistance();
       Vector3 normal = FromBt(pt.m_normalWorldOnB);  // from body 1 toward body 0
       Vector3 impulse = normal * pt.getAppliedImpulse();
-      if (r0.seq < r1.seq) {
-        t.seqA = r0.seq, t.seqB = r1.seq, t.slotA = s0, t.slotB = s1;
-        t.contact.normal = normal;
-        t.impulseOnA = impulse;
-      } else {
-        t.seqA = r1.seq, t.seqB = r0.seq, t.slotA = s1, t.slotB = s0;
-        t.contact.normal = -normal;
-        t.impulseOnA = -impulse;
-      }
-      touches.push_back(t);
+      t.contact.normal = flip ? -normal : normal;
+      t.impulseOnA = flip ? -impulse : impulse;
     }
   }
-  std::stable_sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
-    return x.seqA != y.seqA ? x.seqA < y.seqA : x.seqB < y.seqB;
+  std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
+    if (x.seqA != y.seqA) return x.seqA < y.seqA;
+    return x.seqB != y.seqB ? x.seqB < y.seqB : x.order < y.order;
   });
 
   std::vector<Pair> now;
