@@ -236,6 +236,7 @@ void PhysicsWorld::Impl::BuildBody(int b) {
   br.lastPos = pos;
   br.lastRot = rot;
   br.seenStamp = 0;
+  br.boundsFresh = false;  // Bullet made its bounds without the contact threshold
   br.depth = 0;
   for (const Transform* p = t.parent(); p; p = p->parent()) ++br.depth;
   br.dirty = false;
@@ -309,6 +310,7 @@ void PhysicsWorld::Impl::SyncPoses(bool forStep) {
     if (!br.simulated) {
       // Bullet takes the kinematic velocity from the last pose to this one.
       br.body->setWorldTransform(btTransform(ToBt(rot), ToBt(pos)));
+      br.boundsFresh = false;
       // Parts on child objects may move relative to the body (animation).
       bool moved = false;
       Quaternion inv = glm::inverse(rot);
@@ -324,7 +326,10 @@ void PhysicsWorld::Impl::SyncPoses(bool forStep) {
         moved = true;
       }
       if (moved) br.compound->recalculateLocalAabb();
-      if (!forStep) world.updateSingleAabb(br.body.get());
+      if (!forStep) {
+        world.updateSingleAabb(br.body.get());
+        br.boundsFresh = true;
+      }
     } else if (!Near(pos, br.lastPos) || !Near(rot, br.lastRot)) {
       // Something moved a simulated body's transform: it goes there.
       btTransform tr(ToBt(rot), ToBt(pos));
@@ -346,6 +351,19 @@ void PhysicsWorld::Impl::SyncPoses(bool forStep) {
     r.ownPose = pose;
     r.own->setWorldTransform(pose);
     if (r.body < 0 || !forStep) world.updateSingleAabb(r.own.get());
+  }
+}
+
+void PhysicsWorld::Impl::World::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+    if (o->getUserIndex2() == kBodyHost && o->isKinematicObject()) {
+      BodyRec& br = impl.bodies[o->getUserIndex()];
+      if (br.boundsFresh) continue;
+      br.boundsFresh = true;
+    }
+    updateSingleAabb(o);
   }
 }
 

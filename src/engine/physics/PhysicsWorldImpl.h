@@ -56,6 +56,7 @@ struct PhysicsWorld::Impl {
     Vector3 lastPos{0.0f};
     Quaternion lastRot{1, 0, 0, 0};
     btVector3 stepVelocity{0, 0, 0};  // at the start of the last step
+    bool boundsFresh = false;          // kinematic: Bullet's bounds match its pose
     uint64_t seenStamp = 0;  // the greatest world change stamp of it and its parts when last read
   };
   // What the queries read first, per collider slot (the grid keeps a copy in its cells);
@@ -137,7 +138,17 @@ struct PhysicsWorld::Impl {
   }
   SplitBroadphase broadphase{&KeptApart};
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  // Bullet refreshes every awake object's bounds at the start of a step. A kinematic body's
+  // were refreshed by the pose sync for the frame's queries if it has not moved since, and
+  // the broadphase keeps such bodies apart, where the same bounds again change nothing: it
+  // is left out.
+  struct World : btDiscreteDynamicsWorld {
+    World(Impl& w)
+        : btDiscreteDynamicsWorld(&w.dispatcher, &w.broadphase, &w.solver, &w.config), impl(w) {}
+    void updateAabbs() override;
+    Impl& impl;
+  };
+  World world{*this};
   std::unique_ptr<btOverlapFilterCallback> filter;
 
   std::vector<ColliderRec> colliders;
