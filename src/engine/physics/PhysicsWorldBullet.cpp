@@ -169,6 +169,7 @@ void PhysicsWorld::Impl::BuildOwn(int slot) {
   r.own->setUserIndex2(kColliderHost);
   world.addCollisionObject(r.own.get(), static_cast<int>(GroupOf(r.layer)),
                            static_cast<int>(Physics::LayerCollisionMask(r.layer)));
+  r.boundsFresh = false;  // Bullet made them without the contact threshold
   r.ownDirty = false;
 }
 
@@ -350,7 +351,8 @@ void PhysicsWorld::Impl::SyncPoses(bool forStep) {
     if (pose == r.ownPose) continue;
     r.ownPose = pose;
     r.own->setWorldTransform(pose);
-    if (r.body < 0 || !forStep) world.updateSingleAabb(r.own.get());
+    r.boundsFresh = r.body < 0 || !forStep;
+    if (r.boundsFresh) world.updateSingleAabb(r.own.get());
   }
 }
 
@@ -362,6 +364,10 @@ void PhysicsWorld::Impl::World::updateAabbs() {
       BodyRec& br = impl.bodies[o->getUserIndex()];
       if (br.boundsFresh) continue;
       br.boundsFresh = true;
+    } else if (o->getUserIndex2() == kColliderHost) {
+      ColliderRec& r = impl.colliders[o->getUserIndex()];
+      if (r.boundsFresh && impl.broadphase.Restage(o->getBroadphaseHandle())) continue;
+      r.boundsFresh = true;
     }
     updateSingleAabb(o);
   }

@@ -40,6 +40,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btCollisionObject> own;
     bool ownDirty = false;
     btTransform ownPose;
+    bool boundsFresh = false;  // Bullet's bounds for `own` match its pose
     uint64_t seenStamp = 0;  // the transform's world change stamp when its pose was last read
   };
   struct BodyRec {
@@ -138,10 +139,11 @@ struct PhysicsWorld::Impl {
   }
   SplitBroadphase broadphase{&KeptApart};
   btSequentialImpulseConstraintSolver solver;
-  // Bullet refreshes every awake object's bounds at the start of a step. A kinematic body's
-  // were refreshed by the pose sync for the frame's queries if it has not moved since, and
-  // the broadphase keeps such bodies apart, where the same bounds again change nothing: it
-  // is left out.
+  // Bullet refreshes every awake object's bounds at the start of a step. Those the pose sync
+  // refreshed already (for the frame's queries, or a static collider when it moved) and that
+  // have not moved since are not worked out again: a kinematic body, kept apart in the
+  // broadphase, is left out, where the same bounds change nothing; any other object only
+  // has its place in the broadphase's stages renewed, all that the same bounds would do.
   struct World : btDiscreteDynamicsWorld {
     World(Impl& w)
         : btDiscreteDynamicsWorld(&w.dispatcher, &w.broadphase, &w.solver, &w.config), impl(w) {}
