@@ -236,6 +236,21 @@ void PhysicsWorld::Impl::Deliver(std::vector<Message>& messages) {
   --delivering;
 }
 
+namespace {
+
+Component::PhysicsMessage Handler(const PhysicsWorld::Impl::Message& m) {
+  using Phase = PhysicsWorld::Impl::Phase;
+  if (m.trigger)
+    return m.phase == Phase::Enter ? Component::kTriggerEnter
+           : m.phase == Phase::Stay ? Component::kTriggerStay
+                                    : Component::kTriggerExit;
+  return m.phase == Phase::Enter ? Component::kCollisionEnter
+         : m.phase == Phase::Stay ? Component::kCollisionStay
+                                  : Component::kCollisionExit;
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::DeliverSide(const Message& m, bool sideA) {
   const Ref<Collider>& selfRef = sideA ? m.a : m.b;
   const Ref<Collider>& otherRef = sideA ? m.b : m.a;
@@ -253,16 +268,26 @@ void PhysicsWorld::Impl::DeliverSide(const Message& m, bool sideA) {
       for (ContactPoint& c : collision.contacts) c.normal = -c.normal;
   }
 
+  const Component::PhysicsMessage kind = Handler(m);
   for (const Ref<GameObject>& receiver : receivers) {
-    for (size_t i = 0;; ++i) {
-      // Receivers may disable, deactivate or destroy anything; look again before each call.
+    // Receivers may disable, deactivate or destroy anything: look again after each call (a
+    // component without a handler for the message changes nothing).
+    Collider* other = nullptr;
+    GameObject* go = nullptr;
+    enum class Look { Go, NextReceiver, Stop };
+    auto look = [&] {
       self = selfRef.get();
-      Collider* other = otherRef.get();
-      GameObject* go = receiver.get();
-      if (!self || !other || !go || !go->activeInHierarchy()) break;
-      if (m.phase != Phase::Exit && (self->slot_ < 0 || other->slot_ < 0)) return;
-      if (i >= go->components().size()) break;
+      other = otherRef.get();
+      go = receiver.get();
+      if (!self || !other || !go || !go->activeInHierarchy()) return Look::NextReceiver;
+      if (m.phase != Phase::Exit && (self->slot_ < 0 || other->slot_ < 0)) return Look::Stop;
+      return Look::Go;
+    };
+    Look state = look();
+    if (state == Look::Stop) return;
+    for (size_t i = 0; state == Look::Go && i < go->components().size(); ++i) {
       Component& c = *go->components()[i];
+      if (!c.handlesPhysics(kind)) continue;
       if (m.trigger) {
         switch (m.phase) {
           case Phase::Enter: c.OnTriggerEnter(*other); break;
@@ -283,6 +308,8 @@ void PhysicsWorld::Impl::DeliverSide(const Message& m, bool sideA) {
           case Phase::Exit: c.OnCollisionExit(collision); break;
         }
       }
+      state = look();
+      if (state == Look::Stop) return;
     }
   }
 }
