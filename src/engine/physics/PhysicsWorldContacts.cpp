@@ -161,17 +161,31 @@ void PhysicsWorld::Impl::CollectContacts(std::vector<Message>& out) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
+    // A manifold's points mostly share their colliders: they are looked up once per run.
+    int index0 = -2, index1 = -2, s0 = -1, s1 = -1;
+    bool counts = false, trigger = false, reported = false;
     for (int j = 0; j < m->getNumContacts(); ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
       if (pt.getDistance() > contactOffset) continue;
-      int s0 = ChildSlot(o0, pt.m_index0), s1 = ChildSlot(o1, pt.m_index1);
-      if (s0 < 0 || s1 < 0 || s0 == s1) continue;
+      if (pt.m_index0 != index0 || pt.m_index1 != index1) {
+        index0 = pt.m_index0, index1 = pt.m_index1;
+        reported = false;
+        s0 = ChildSlot(o0, index0), s1 = ChildSlot(o1, index1);
+        counts = s0 >= 0 && s1 >= 0 && s0 != s1;
+        if (counts) {
+          const ColliderRec& r0 = colliders[s0];
+          const ColliderRec& r1 = colliders[s1];
+          trigger = r0.trigger || r1.trigger;
+          counts = !((r0.body < 0 && r1.body < 0) || r0.body == r1.body) &&
+                   (trigger || Simulated(r0.body) || Simulated(r1.body)) &&
+                   (Physics::LayerCollisionMask(r0.layer) & GroupOf(r1.layer));
+        }
+      }
+      // A trigger's touch is the same however many points show it.
+      if (!counts || (trigger && reported)) continue;
+      reported = true;
       const ColliderRec& r0 = colliders[s0];
       const ColliderRec& r1 = colliders[s1];
-      if ((r0.body < 0 && r1.body < 0) || r0.body == r1.body) continue;
-      bool trigger = r0.trigger || r1.trigger;
-      if (!trigger && !Simulated(r0.body) && !Simulated(r1.body)) continue;
-      if (!(Physics::LayerCollisionMask(r0.layer) & GroupOf(r1.layer))) continue;
       Touch& t = touches.emplace_back();
       t.order = static_cast<uint32_t>(touches.size());
       t.trigger = trigger;
