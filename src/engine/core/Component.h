@@ -41,7 +41,17 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
-  // Physics messages, sent to every component of the collider's object and of its body's object.
+  // Physics messages, sent to every component of the collider's object and of its body's
+  // object that overrides them (overrides must be public, checked at compile time).
+  enum PhysicsMessage : uint8_t {
+    kTriggerEnter = 1,
+    kTriggerStay = 2,
+    kTriggerExit = 4,
+    kCollisionEnter = 8,
+    kCollisionStay = 16,
+    kCollisionExit = 32,
+  };
+  bool handlesPhysics(PhysicsMessage m) const { return (physicsMessages_ & m) != 0; }
   virtual void OnTriggerEnter(Collider& other) {}
   virtual void OnTriggerStay(Collider& other) {}
   virtual void OnTriggerExit(Collider& other) {}
@@ -83,6 +93,7 @@ class Component : public Object {
   bool wantsUpdate_ = false, wantsLateUpdate_ = false, wantsFixedUpdate_ = false;
   int updateSlot_ = -1, lateUpdateSlot_ = -1, fixedUpdateSlot_ = -1;
   bool handlesPointerDown_ = false, handlesPointerUp_ = false, handlesPointerClick_ = false;
+  uint8_t physicsMessages_ = 0;
 };
 
 }  // namespace engine

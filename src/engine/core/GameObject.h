@@ -142,6 +142,16 @@ template <class T>
 constexpr bool OverridesPointerUp = !std::is_same_v<decltype(&T::OnPointerUp), PointerMessage>;
 template <class T>
 constexpr bool OverridesPointerClick = !std::is_same_v<decltype(&T::OnPointerClick), PointerMessage>;
+using TriggerMessage = void (Component::*)(Collider&);
+using CollisionMessage = void (Component::*)(const Collision&);
+template <class T>
+constexpr uint8_t PhysicsMessages =
+    (std::is_same_v<decltype(&T::OnTriggerEnter), TriggerMessage> ? 0 : Component::kTriggerEnter) |
+    (std::is_same_v<decltype(&T::OnTriggerStay), TriggerMessage> ? 0 : Component::kTriggerStay) |
+    (std::is_same_v<decltype(&T::OnTriggerExit), TriggerMessage> ? 0 : Component::kTriggerExit) |
+    (std::is_same_v<decltype(&T::OnCollisionEnter), CollisionMessage> ? 0 : Component::kCollisionEnter) |
+    (std::is_same_v<decltype(&T::OnCollisionStay), CollisionMessage> ? 0 : Component::kCollisionStay) |
+    (std::is_same_v<decltype(&T::OnCollisionExit), CollisionMessage> ? 0 : Component::kCollisionExit);
 }  // namespace detail
 
 template <class T, class... Args>
@@ -154,6 +164,7 @@ T& GameObject::AddComponent(Args&&... args) {
   base.handlesPointerDown_ = detail::OverridesPointerDown<T>;
   base.handlesPointerUp_ = detail::OverridesPointerUp<T>;
   base.handlesPointerClick_ = detail::OverridesPointerClick<T>;
+  base.physicsMessages_ = detail::PhysicsMessages<T>;
   Attach(std::move(owned), detail::OverridesUpdate<T>, detail::OverridesLateUpdate<T>,
          detail::OverridesFixedUpdate<T>);
   return ref;

@@ -71,6 +71,7 @@ class PairFilter : public btOverlapFilterCallback {
 PhysicsWorld::Impl::Impl(Scene& s) : scene(s) {
   filter = std::make_unique<PairFilter>(*this);
   world.getPairCache()->setOverlapFilterCallback(filter.get());
+  dispatcher.setNearCallback(&Impl::NearCallback);
   world.setForceUpdateAllAabbs(false);
   gravity = Physics::gravity();
   world.setGravity(ToBt(gravity));
@@ -168,6 +169,7 @@ void PhysicsWorld::Impl::BuildOwn(int slot) {
   r.own->setUserIndex2(kColliderHost);
   world.addCollisionObject(r.own.get(), static_cast<int>(GroupOf(r.layer)),
                            static_cast<int>(Physics::LayerCollisionMask(r.layer)));
+  r.boundsFresh = false;  // Bullet made them without the contact threshold
   r.ownDirty = false;
 }
 
@@ -235,6 +237,7 @@ void PhysicsWorld::Impl::BuildBody(int b) {
   br.lastPos = pos;
   br.lastRot = rot;
   br.seenStamp = 0;
+  br.boundsFresh = false;  // Bullet made its bounds without the contact threshold
   br.depth = 0;
   for (const Transform* p = t.parent(); p; p = p->parent()) ++br.depth;
   br.dirty = false;
@@ -308,6 +311,7 @@ void PhysicsWorld::Impl::SyncPoses(bool forStep) {
     if (!br.simulated) {
       // Bullet takes the kinematic velocity from the last pose to this one.
       br.body->setWorldTransform(btTransform(ToBt(rot), ToBt(pos)));
+      br.boundsFresh = false;
       // Parts on child objects may move relative to the body (animation).
       bool moved = false;
       Quaternion inv = glm::inverse(rot);
@@ -323,7 +327,10 @@ void PhysicsWorld::Impl::SyncPoses(bool forStep) {
         moved = true;
       }
       if (moved) br.compound->recalculateLocalAabb();
-      if (!forStep) world.updateSingleAabb(br.body.get());
+      if (!forStep) {
+        world.updateSingleAabb(br.body.get());
+        br.boundsFresh = true;
+      }
     } else if (!Near(pos, br.lastPos) || !Near(rot, br.lastRot)) {
       // Something moved a simulated body's transform: it goes there.
       btTransform tr(ToBt(rot), ToBt(pos));
@@ -344,7 +351,25 @@ void PhysicsWorld::Impl::SyncPoses(bool forStep) {
     if (pose == r.ownPose) continue;
     r.ownPose = pose;
     r.own->setWorldTransform(pose);
-    if (r.body < 0 || !forStep) world.updateSingleAabb(r.own.get());
+    r.boundsFresh = r.body < 0 || !forStep;
+    if (r.boundsFresh) world.updateSingleAabb(r.own.get());
+  }
+}
+
+void PhysicsWorld::Impl::World::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+    if (o->getUserIndex2() == kBodyHost && o->isKinematicObject()) {
+      BodyRec& br = impl.bodies[o->getUserIndex()];
+      if (br.boundsFresh) continue;
+      br.boundsFresh = true;
+    } else if (o->getUserIndex2() == kColliderHost) {
+      ColliderRec& r = impl.colliders[o->getUserIndex()];
+      if (r.boundsFresh && impl.broadphase.Restage(o->getBroadphaseHandle())) continue;
+      r.boundsFresh = true;
+    }
+    updateSingleAabb(o);
   }
 }
 

@@ -40,6 +40,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btCollisionObject> own;
     bool ownDirty = false;
     btTransform ownPose;
+    bool boundsFresh = false;  // Bullet's bounds for `own` match its pose
     uint64_t seenStamp = 0;  // the transform's world change stamp when its pose was last read
   };
   struct BodyRec {
@@ -56,6 +57,7 @@ struct PhysicsWorld::Impl {
     Vector3 lastPos{0.0f};
     Quaternion lastRot{1, 0, 0, 0};
     btVector3 stepVelocity{0, 0, 0};  // at the start of the last step
+    bool boundsFresh = false;          // kinematic: Bullet's bounds match its pose
     uint64_t seenStamp = 0;  // the greatest world change stamp of it and its parts when last read
   };
   // What the queries read first, per collider slot (the grid keeps a copy in its cells);
@@ -127,6 +129,7 @@ struct PhysicsWorld::Impl {
   bool Simulated(int body) const { return body >= 0 && bodies[body].simulated; }
 
   // Contacts (PhysicsWorldContacts.cpp)
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
   void CollectContacts(std::vector<Message>& out);
   void EndPairsOf(int slot, std::vector<Message>& out);
   Message MakeMessage(Phase phase, const Pair& p) const;
@@ -147,7 +150,18 @@ struct PhysicsWorld::Impl {
   }
   SplitBroadphase broadphase{&KeptApart};
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  // Bullet refreshes every awake object's bounds at the start of a step. Those the pose sync
+  // refreshed already (for the frame's queries, or a static collider when it moved) and that
+  // have not moved since are not worked out again: a kinematic body, kept apart in the
+  // broadphase, is left out, where the same bounds change nothing; any other object only
+  // has its place in the broadphase's stages renewed, all that the same bounds would do.
+  struct World : btDiscreteDynamicsWorld {
+    World(Impl& w)
+        : btDiscreteDynamicsWorld(&w.dispatcher, &w.broadphase, &w.solver, &w.config), impl(w) {}
+    void updateAabbs() override;
+    Impl& impl;
+  };
+  World world{*this};
   std::unique_ptr<btOverlapFilterCallback> filter;
 
   std::vector<ColliderRec> colliders;

@@ -104,6 +104,23 @@ void SplitBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabb
   }
 }
 
+bool SplitBroadphase::Restage(btBroadphaseProxy* absproxy) {
+  auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+  if (IsApart(proxy) || proxy->stage == STAGECOUNT) return false;
+  ++m_updates_call;
+  if (proxy->links[0])
+    proxy->links[0]->links[1] = proxy->links[1];
+  else
+    m_stageRoots[proxy->stage] = proxy->links[1];
+  if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+  proxy->stage = m_stageCurrent;
+  proxy->links[0] = nullptr;
+  proxy->links[1] = m_stageRoots[m_stageCurrent];
+  if (m_stageRoots[m_stageCurrent]) m_stageRoots[m_stageCurrent]->links[0] = proxy;
+  m_stageRoots[m_stageCurrent] = proxy;
+  return true;
+}
+
 void SplitBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
                               const btVector3& aabbMin, const btVector3& aabbMax) {
   btDbvtBroadphase::rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);

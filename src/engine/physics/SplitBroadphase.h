@@ -27,6 +27,10 @@ class SplitBroadphase : public btDbvtBroadphase {
   // The base class starts its ids over when its own trees are empty: not while any kept apart live.
   void resetPool(btDispatcher* dispatcher) override;
   int apartCount() const { return apartTree_.m_leaves; }
+  // What setAabb does with the very bounds a proxy of the base trees already has: it only
+  // moves it to the current stage's list. False (nothing done) for a proxy kept apart or
+  // resting in the fixed tree, where setAabb does more.
+  bool Restage(btBroadphaseProxy* proxy);
 
  private:
   static constexpr int kApart = -1;  // the stage of a proxy kept apart

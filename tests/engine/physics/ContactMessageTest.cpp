@@ -52,6 +52,52 @@ TEST_F(ContactMessageTest, KinematicCapsuleThroughStaticTriggerEntersOnceAndExit
   EXPECT_GT(trenchLog->stays, 5);
 }
 
+TEST_F(ContactMessageTest, ABoxRestingDeepInATriggerBoxStaysUntilTheStepItLeaves) {
+  GameObject& trench = TriggerBox(Vector3(0, 0, 10), Vector3(13, 3, 4));
+  GameObject& soldier = scene().CreateGameObject("soldier");
+  soldier.AddComponent<Rigidbody>().setIsKinematic(true);
+  auto& box = soldier.AddComponent<BoxCollider>();
+  box.setSize(Vector3(0.6f, 1.8f, 0.6f));
+  box.setCenter(Vector3(0, 0.9f, 0));
+  auto* log = trench.GetComponent<ContactLog>();
+  // Runs in, sits deep inside (facing either way), then walks out slowly.
+  float z = 6.0f;
+  int leftAt = -1, exitedAt = -1;
+  for (int i = 0; i < 300; ++i) {
+    if (i < 40)
+      z += 0.1f;
+    else if (i >= 100)
+      z += 0.02f;
+    soldier.transform().setPosition(Vector3(0, -1, z));
+    soldier.transform().setRotation(i < 70 ? Identity() : AngleAxis(180.0f, Vector3(0, 1, 0)));
+    Step();
+    if (leftAt < 0 && z - 0.3f > 12.0f) leftAt = i;
+    if (exitedAt < 0 && !log->events.empty() && log->events.back() == "TriggerExit soldier") exitedAt = i;
+  }
+  EXPECT_EQ(log->events, (std::vector<std::string>{"TriggerEnter soldier", "TriggerExit soldier"}));
+  EXPECT_GT(log->stays, 150);
+  EXPECT_NEAR(exitedAt, leftAt, 1) << "the pair ends as the box leaves, not when it was last looked at";
+}
+
+TEST_F(ContactMessageTest, BodiesDriftingTogetherFromJustApartStillMeet) {
+  auto crate = [&](const char* name, float x, float vx) -> GameObject& {
+    GameObject& go = scene().CreateGameObject(name);
+    go.transform().setPosition(Vector3(x, 0, 0));
+    auto& rb = go.AddComponent<Rigidbody>();
+    rb.setUseGravity(false);
+    go.AddComponent<BoxCollider>();
+    go.AddComponent<ContactLog>();
+    rb.setVelocity(Vector3(vx, 0, 0));
+    return go;
+  };
+  // Their bounds overlap in the broadphase from the start; the boxes meet after a few steps.
+  GameObject& a = crate("a", 0.0f, 0.5f);
+  GameObject& b = crate("b", 1.06f, -0.5f);
+  Step(30);
+  EXPECT_EQ(a.GetComponent<ContactLog>()->Count("CollisionEnter b"), 1);
+  EXPECT_GT(b.transform().position().x - a.transform().position().x, 0.95f) << "they push apart, not through";
+}
+
 TEST_F(ContactMessageTest, StaticCollidersWithoutBodiesNeverReport) {
   GameObject& trench = TriggerBox(Vector3(0, 0, 0), Vector3(4, 2, 2));
   GameObject& wall = scene().CreateGameObject("wall");
