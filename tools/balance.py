@@ -118,7 +118,7 @@ def campaign_table(results, out):
     total = sum(picks.values())
     early = [bands[b] for b in ("1-4", "5-8") if b in bands]
     out("")
-    out("Largest rise to a later band: %.0f points; stages 1-8: %s" %
+    out("Largest rise to a later band: %.1f points; stages 1-8: %s" %
         (largest_rise(bands), rate(sum(w for w, _ in early), sum(n for _, n in early)).strip()))
     out("Level-up picks: " + ", ".join("%s %d (%s)" % (k, picks[k], rate(picks[k], total).split("%")[0].strip() + "%")
                                        for k in ("soldier", "skill", "money")))
