@@ -85,10 +85,12 @@ void BM_EngineOverlapBox(benchmark::State& state) {
       transforms[i]->setPosition(walkers[i].pos);
     }
     for (const Walker& w : walkers) {
-      Quaternion rot = w.dir > 0 ? Identity() : Euler(0, 180, 0);
+      // As a soldier asks: the box made ready once, then asked for enemies and for allies.
+      BoxQuery box = BoxQuery::Of(
+          OrientedBox::From(QueryCenter(w), kQueryHalf, w.dir > 0 ? Identity() : Euler(0, 180, 0)));
       int enemy = w.layer == 8 ? kEnemies : kAllies, ally = w.layer == 8 ? kAllies : kEnemies;
-      total += world.OverlapBox(QueryCenter(w), kQueryHalf, rot, enemy, hits);
-      total += world.OverlapBox(QueryCenter(w), kQueryHalf, rot, ally, hits);
+      total += world.OverlapBox(box, enemy, hits);
+      total += world.OverlapBox(box, ally, hits);
     }
   }
   state.counters["hits/frame"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kAvgIterations);

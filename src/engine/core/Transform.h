@@ -99,11 +99,12 @@ class Transform {
 
   GameObject* gameObject_;
   Transform* parent_ = nullptr;
+  // Beside the parent: a look for what moved reads the two together.
+  uint64_t stamp_ = ++lastStamp_;
   std::vector<Transform*> children_;
   Vector3 localPosition_{0.0f};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1.0f};
-  uint64_t stamp_ = ++lastStamp_;
   static inline uint64_t lastStamp_ = 0;
 };
 

@@ -17,6 +17,7 @@ void Collider::setIsTrigger(bool on) {
 }
 
 void Collider::ShapeChanged() {
+  ++shapeVersion_;
   if (world_ && slot_ >= 0) world_->ColliderShapeChanged(*this);
 }
 

@@ -20,6 +20,13 @@ class Collider : public Component {
   bool isTrigger() const { return isTrigger_; }
   void setIsTrigger(bool on);
 
+  // Its place in the order colliders were first enabled (0 before): query results come in
+  // this order, so a caller that wants only the first or last of them need not sort.
+  uint32_t creationOrder() const { return seq_; }
+  // Grows whenever the size or centre changes: with the transform's change stamp it says
+  // whether a shape taken before still stands.
+  uint32_t shapeVersion() const { return shapeVersion_; }
+
   // The body this collider moves with, or null when static.
   Rigidbody* attachedRigidbody() const;
   // The shape where the transform puts it now.
@@ -40,6 +47,7 @@ class Collider : public Component {
   PhysicsWorld* world_ = nullptr;
   int slot_ = -1;      // in the world while >= 0
   uint32_t seq_ = 0;   // stable order of first registration, 0 before
+  uint32_t shapeVersion_ = 0;
 };
 
 }  // namespace engine

@@ -30,11 +30,6 @@ float Reach(const Aabb& b) {
 }
 }  // namespace
 
-bool ColliderGrid::Grid::Range(float minX, float minZ, float maxX, float maxZ, int& x0, int& z0, int& x1,
-                               int& z1) const {
-  return GridCellSpan(originX, originZ, inv, cols, rows, minX, minZ, maxX, maxZ, x0, z0, x1, z1);
-}
-
 bool ColliderGrid::Grid::Covers(float minX, float minZ, float maxX, float maxZ) const {
   float fx0 = (minX - originX) * inv, fx1 = (maxX - originX) * inv;
   float fz0 = (minZ - originZ) * inv, fz1 = (maxZ - originZ) * inv;
@@ -136,11 +131,13 @@ void ColliderGrid::PlaceEntry(int id) {
   p = q;
   if (p.where == Where::Centre) g.reach = std::max(g.reach, Reach(b));
   const Item item{entries_[id], id, p.where == Where::Cells};
-  for (int z = p.z0; z <= p.z1; ++z)
+  for (int z = p.z0; z <= p.z1; ++z) {
+    g.rowItems[static_cast<size_t>(z)] += p.x1 - p.x0 + 1;
     for (int x = p.x0; x <= p.x1; ++x) {
       auto& cell = g.Cell(x, z);
       cell.insert(FindItem(cell, id), item);
     }
+  }
 }
 
 void ColliderGrid::UnplaceEntry(int id) {
@@ -156,7 +153,10 @@ void ColliderGrid::UnplaceEntry(int id) {
     for (int x = p.x0; x <= p.x1; ++x) {
       auto& cell = g.Cell(x, z);
       auto it = FindItem(cell, id);
-      if (it != cell.end() && it->id == id) cell.erase(it);
+      if (it != cell.end() && it->id == id) {
+        cell.erase(it);
+        --g.rowItems[static_cast<size_t>(z)];
+      }
     }
 }
 
@@ -188,6 +188,7 @@ void ColliderGrid::Regrow(int layer, const Aabb& more) {
   g.rows = static_cast<int>(rows);
   g.reach = 0.0f;
   g.cells.assign(static_cast<size_t>(g.cols) * g.rows, {});
+  g.rowItems.assign(static_cast<size_t>(g.rows), 0);
   for (int id : inCells) {
     // Ids rise, so each cell fills in order.
     places_[id].where = Where::Out;

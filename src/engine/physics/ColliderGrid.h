@@ -69,11 +69,14 @@ class ColliderGrid {
     int cols = 0, rows = 0;
     float reach = 0.0f;  // how far centred entries may stick out of their centre, at most
     std::vector<std::vector<Item>> cells;  // ids rising in each
+    std::vector<int> rowItems;             // items in each row of cells: a walk skips empty rows
     std::vector<Item> listed;              // ids rising
     int count = 0;
 
     // The cells of the bounds, clamped to the grid; false when they miss the grid.
-    bool Range(float minX, float minZ, float maxX, float maxZ, int& x0, int& z0, int& x1, int& z1) const;
+    bool Range(float minX, float minZ, float maxX, float maxZ, int& x0, int& z0, int& x1, int& z1) const {
+      return GridCellSpan(originX, originZ, inv, cols, rows, minX, minZ, maxX, maxZ, x0, z0, x1, z1);
+    }
     bool Covers(float minX, float minZ, float maxX, float maxZ) const;
     int Column(float x) const { return static_cast<int>((x - originX) * inv); }
     int Row(float z) const { return static_cast<int>((z - originZ) * inv); }
@@ -89,6 +92,7 @@ class ColliderGrid {
       int x0, z0, x1, z1;
       if (!Range(q.min.x - reach, q.min.z - reach, q.max.x + reach, q.max.z + reach, x0, z0, x1, z1)) return false;
       for (int z = z0; z <= z1; ++z) {
+        if (rowItems[static_cast<size_t>(z)] == 0) continue;
         for (int x = x0; x <= x1; ++x) {
           for (const Item& it : cells[static_cast<size_t>(z) * cols + x]) {
             const Aabb& b = it.e.bounds;

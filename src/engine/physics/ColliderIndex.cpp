@@ -18,10 +18,6 @@ void ColliderIndex::Grid::Clear() {
   large.clear();
 }
 
-bool ColliderIndex::Grid::CellRange(const Aabb& b, int& x0, int& z0, int& x1, int& z1) const {
-  return GridCellSpan(originX, originZ, inv, cols, rows, b.min.x, b.min.z, b.max.x, b.max.z, x0, z0, x1, z1);
-}
-
 void ColliderIndex::Grid::Build(const std::vector<Aabb>& bounds, const int* ids, int count, float cellSize,
                                 std::vector<int>& fill) {
   Clear();

@@ -44,7 +44,10 @@ class ColliderIndex {
 
     void Clear();
     void Build(const std::vector<Aabb>& bounds, const int* ids, int count, float cellSize, std::vector<int>& fill);
-    bool CellRange(const Aabb& b, int& x0, int& z0, int& x1, int& z1) const;
+    bool CellRange(const Aabb& b, int& x0, int& z0, int& x1, int& z1) const {
+      return GridCellSpan(originX, originZ, inv, cols, rows, b.min.x, b.min.z, b.max.x, b.max.z, x0, z0, x1,
+                          z1);
+    }
 
     template <class Fn>
     bool Visit(const Aabb& q, std::vector<uint32_t>& stamps, uint32_t stamp, Fn& fn) const {

@@ -13,25 +13,26 @@ OrientedBox OrientedBox::From(Vector3 center, Vector3 halfExtents, Quaternion ro
   return b;
 }
 
-Aabb BoundsOf(const OrientedBox& b) {
-  Vector3 r = glm::abs(b.axes[0]) * b.halfExtents.x + glm::abs(b.axes[1]) * b.halfExtents.y +
-              glm::abs(b.axes[2]) * b.halfExtents.z;
-  return {b.center - r, b.center + r};
+Vector3 ExtentOf(const OrientedBox& b) {
+  return glm::abs(b.axes[0]) * b.halfExtents.x + glm::abs(b.axes[1]) * b.halfExtents.y +
+         glm::abs(b.axes[2]) * b.halfExtents.z;
 }
 
-Aabb BoundsOf(const WorldShape& s) {
+Aabb BoundsOf(const OrientedBox& b) { return BoundsAround(b.center, ExtentOf(b)); }
+
+Vector3 ExtentOf(const WorldShape& s) {
   switch (s.kind) {
     case ShapeKind::Box:
-      return BoundsOf(s.box);
+      return ExtentOf(s.box);
     case ShapeKind::Sphere:
-      return {s.box.center - Vector3(s.radius), s.box.center + Vector3(s.radius)};
-    case ShapeKind::Capsule: {
-      Vector3 r = glm::abs(s.segment) + Vector3(s.radius);
-      return {s.box.center - r, s.box.center + r};
-    }
+      return Vector3(s.radius);
+    case ShapeKind::Capsule:
+      return glm::abs(s.segment) + Vector3(s.radius);
   }
-  return {};
+  return Vector3(0.0f);
 }
+
+Aabb BoundsOf(const WorldShape& s) { return BoundsAround(s.box.center, ExtentOf(s)); }
 
 namespace {
 
@@ -181,6 +182,25 @@ bool Intersects(const OrientedBox& q, const WorldShape& s) {
   return false;
 }
 
+BoxQuery BoxQuery::Of(const OrientedBox& box) {
+  BoxQuery q;
+  q.box = box;
+  q.extent = ExtentOf(box);
+  q.aligned = IsAxisAligned(box);
+  return q.MovedTo(box.center);
+}
+
+BoxQuery BoxQuery::MovedTo(Vector3 center) const {
+  BoxQuery q = *this;
+  q.box.center = center;
+  q.bounds = BoundsAround(center, extent);
+  // Within it by more than its tilt and rounding allow.
+  const Vector3 slack = Vector3(1e-4f) + 1e-5f * (glm::abs(center) + box.halfExtents);
+  q.innerMin = center - box.halfExtents + slack;
+  q.innerMax = center + box.halfExtents - slack;
+  return q;
+}
+
 bool SphereIntersects(Vector3 center, float radius, const WorldShape& s) {
   switch (s.kind) {
     case ShapeKind::Box: {
@@ -198,18 +218,6 @@ bool SphereIntersects(Vector3 center, float radius, const WorldShape& s) {
     }
   }
   return false;
-}
-
-bool GridCellSpan(float originX, float originZ, float inv, int cols, int rows, float minX, float minZ, float maxX,
-                  float maxZ, int& x0, int& z0, int& x1, int& z1) {
-  const float fx0 = (minX - originX) * inv, fx1 = (maxX - originX) * inv;
-  const float fz0 = (minZ - originZ) * inv, fz1 = (maxZ - originZ) * inv;
-  if (!(fx1 >= 0.0f && fz1 >= 0.0f && fx0 < cols && fz0 < rows)) return false;
-  x0 = std::max(0, static_cast<int>(fx0));
-  z0 = std::max(0, static_cast<int>(fz0));
-  x1 = std::min(cols - 1, static_cast<int>(fx1));
-  z1 = std::min(rows - 1, static_cast<int>(fz1));
-  return true;
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/math/Math.h"
@@ -38,12 +39,26 @@ struct WorldShape {
 
 Aabb BoundsOf(const OrientedBox& b);
 Aabb BoundsOf(const WorldShape& s);
+// How far the bounds reach from the centre each way: BoundsOf is the centre minus and
+// plus it, so a shape that only moved may keep it.
+Vector3 ExtentOf(const OrientedBox& b);
+Vector3 ExtentOf(const WorldShape& s);
+inline Aabb BoundsAround(Vector3 center, Vector3 extent) { return {center - extent, center + extent}; }
 
 // The cells [x0, x1] × [z0, z1] of a grid of cols × rows square cells, 1 / inv wide from
 // (originX, originZ), that the ground rectangle [minX, maxX] × [minZ, maxZ] touches; false
 // when it touches none.
-bool GridCellSpan(float originX, float originZ, float inv, int cols, int rows, float minX, float minZ, float maxX,
-                  float maxZ, int& x0, int& z0, int& x1, int& z1);
+inline bool GridCellSpan(float originX, float originZ, float inv, int cols, int rows, float minX, float minZ,
+                         float maxX, float maxZ, int& x0, int& z0, int& x1, int& z1) {
+  const float fx0 = (minX - originX) * inv, fx1 = (maxX - originX) * inv;
+  const float fz0 = (minZ - originZ) * inv, fz1 = (maxZ - originZ) * inv;
+  if (!(fx1 >= 0.0f && fz1 >= 0.0f && fx0 < cols && fz0 < rows)) return false;
+  x0 = fx0 > 0.0f ? static_cast<int>(fx0) : 0;
+  z0 = fz0 > 0.0f ? static_cast<int>(fz0) : 0;
+  x1 = std::min(cols - 1, static_cast<int>(fx1));
+  z1 = std::min(rows - 1, static_cast<int>(fz1));
+  return true;
+}
 
 // Squared distance from the segment a..b to the box [-h, h], all in the box's own frame.
 float SegmentBoxDistanceSq(Vector3 a, Vector3 b, Vector3 h);
@@ -85,6 +100,19 @@ inline int AlignedBoxUprightCapsuleIntersect(Vector3 center, Vector3 halfExtents
   return -1;
 }
 bool Intersects(const OrientedBox& query, const WorldShape& s);
+
+// A box query made ready once, for a caller that asks about the same box again: its bounds,
+// whether it is axis-aligned, and, when it is, the inner box whatever lies within is held by.
+struct BoxQuery {
+  OrientedBox box;
+  Aabb bounds;
+  Vector3 extent{0.0f};  // of the bounds
+  Vector3 innerMin{0.0f}, innerMax{0.0f};
+  bool aligned = false;
+  static BoxQuery Of(const OrientedBox& box);
+  // The same box with its centre here: what Of gives for it, without making the axes again.
+  BoxQuery MovedTo(Vector3 center) const;
+};
 bool SphereIntersects(Vector3 center, float radius, const WorldShape& s);
 
 }  // namespace engine

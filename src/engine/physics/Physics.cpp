@@ -62,6 +62,12 @@ int Physics::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation
   return w ? w->OverlapBox(center, halfExtents, rotation, layerMask, results) : 0;
 }
 
+int Physics::OverlapBox(const OrientedBox& box, int layerMask, std::vector<Collider*>& results) {
+  results.clear();
+  PhysicsWorld* w = world();
+  return w ? w->OverlapBox(box, layerMask, results) : 0;
+}
+
 bool Physics::CheckBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, int layerMask) {
   return OverlapBoxAny(center, halfExtents, rotation, layerMask, [](Collider&) { return true; });
 }

@@ -49,6 +49,18 @@ class Physics {
     PhysicsWorld* w = world();
     return w && w->OverlapBoxAny(center, halfExtents, rotation, layerMask, std::forward<Fn>(fn));
   }
+  // The same two for a box made once (OrientedBox::From, BoxQuery::Of) and asked about again.
+  static int OverlapBox(const OrientedBox& box, int layerMask, std::vector<Collider*>& results);
+  template <class Fn>
+  static bool OverlapBoxAny(const OrientedBox& box, int layerMask, Fn&& fn) {
+    PhysicsWorld* w = world();
+    return w && w->OverlapBoxAny(box, layerMask, std::forward<Fn>(fn));
+  }
+  template <class Fn>
+  static bool OverlapBoxAny(const BoxQuery& box, int layerMask, Fn&& fn) {
+    PhysicsWorld* w = world();
+    return w && w->OverlapBoxAny(box, layerMask, std::forward<Fn>(fn));
+  }
   static bool CheckBox(Vector3 center, Vector3 halfExtents, Quaternion rotation = Quaternion(1, 0, 0, 0),
                        int layerMask = AllLayers);
   static std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask = AllLayers);

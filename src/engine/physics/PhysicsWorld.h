@@ -35,11 +35,23 @@ class PhysicsWorld : public SceneSystem {
   int OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, int layerMask,
                  std::vector<Collider*>& results);
   std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, int layerMask);
+  // The same for a box made once by a caller that asks about it more than once.
+  int OverlapBox(const OrientedBox& box, int layerMask, std::vector<Collider*>& results);
+  int OverlapBox(const BoxQuery& box, int layerMask, std::vector<Collider*>& results);
   template <class Fn>
   bool OverlapBoxAny(Vector3 center, Vector3 halfExtents, Quaternion rotation, int layerMask, Fn&& fn) {
+    return OverlapBoxAny(BoxQuery::Of(OrientedBox::From(center, halfExtents, rotation)), layerMask,
+                         std::forward<Fn>(fn));
+  }
+  template <class Fn>
+  bool OverlapBoxAny(const OrientedBox& box, int layerMask, Fn&& fn) {
+    return OverlapBoxAny(BoxQuery::Of(box), layerMask, std::forward<Fn>(fn));
+  }
+  template <class Fn>
+  bool OverlapBoxAny(const BoxQuery& box, int layerMask, Fn&& fn) {
     using F = std::remove_reference_t<Fn>;
     void* ctx = const_cast<void*>(static_cast<const void*>(std::addressof(fn)));
-    return VisitBox(OrientedBox::From(center, halfExtents, rotation), layerMask, ctx,
+    return VisitBox(box, layerMask, ctx,
                     [](void* c, Collider& col) { return static_cast<bool>((*static_cast<F*>(c))(col)); });
   }
   std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask);
@@ -83,7 +95,7 @@ class PhysicsWorld : public SceneSystem {
 
  private:
   using Visitor = bool (*)(void*, Collider&);
-  bool VisitBox(const OrientedBox& box, int layerMask, void* ctx, Visitor fn);
+  bool VisitBox(const BoxQuery& box, int layerMask, void* ctx, Visitor fn);
 
   std::unique_ptr<Impl> impl_;
 };

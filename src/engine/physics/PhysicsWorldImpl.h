@@ -65,11 +65,22 @@ struct PhysicsWorld::Impl {
   using QueryEntry = ColliderGrid::Entry;
   enum Quick : uint8_t { kNoQuick, kAlignedBox, kUprightCapsule };
   // When a slot's entry was last taken from its collider.
+  // Small, as every slot's is read every frame.
   struct Snapshot {
-    uint64_t stamp = 0;  // the transform's world change stamp then
+    uint64_t stamp = 0;                 // the transform's world change stamp then
+    const GameObject* owner = nullptr;  // the collider's object, once taken
     uint8_t layer = 0;
     bool indexed = false;  // in the grid
     bool dirty = true;     // shape, trigger flag or binding changed since
+  };
+  // The world rotation and scale a slot's shape was last made with, and the collider's shape
+  // version: while they hold, a move changes only the shape's centre.
+  struct Basis {
+    bool valid = false;
+    uint32_t version = 0;
+    Quaternion rotation{1, 0, 0, 0};
+    Vector3 scale{1.0f};
+    Vector3 extent{0.0f};  // of the shape's bounds
   };
   struct Pair {
     uint32_t seqA, seqB;  // seqA < seqB
@@ -156,6 +167,7 @@ struct PhysicsWorld::Impl {
   std::vector<WorldShape> shapes;
   std::vector<Collider*> queryColliders;  // per slot; null once removed
   std::vector<Snapshot> snaps;
+  std::vector<Basis> bases;
   bool indexValid = false;
   bool indexReset = true;  // the grid starts over (new cell size)
   int64_t indexFrame = -1;

@@ -2,6 +2,11 @@
 // tests; ray casts through Bullet.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -34,20 +39,36 @@ struct VisitGuard {
 void PhysicsWorld::Impl::TakeEntry(int slot) {
   ColliderRec& r = colliders[slot];
   WorldShape& shape = shapes[slot];
-  shape = r.collider->worldShape();
   QueryEntry& e = entries[slot];
-  e.bounds = BoundsOf(shape);
-  e.order = r.seq;
-  e.flag = r.collider->isTrigger();
-  e.kind = kNoQuick;
-  if (shape.kind == ShapeKind::Box && IsAxisAligned(shape.box)) {
-    e.kind = kAlignedBox;
-    e.center = shape.box.center;
-    e.reach = shape.box.halfExtents;
-  } else if (IsUpright(shape)) {
-    e.kind = kUprightCapsule;
-    e.center = shape.box.center;
-    e.reach = Vector3(shape.radius, std::abs(shape.segment.y), 0.0f);
+  // Every shape kind puts its centre at the transformed collider centre and takes the rest
+  // from the world rotation and scale alone, so a collider that only moved keeps the rest.
+  Basis& basis = bases[slot];
+  const Transform& t = r.collider->transform();
+  const Quaternion rotation = t.rotation();
+  const Vector3 scale = t.lossyScale();
+  const uint32_t version = r.collider->shapeVersion();
+  if (basis.valid && !snaps[slot].dirty && basis.version == version &&
+      std::memcmp(&rotation, &basis.rotation, sizeof rotation) == 0 &&
+      std::memcmp(&scale, &basis.scale, sizeof scale) == 0) {
+    shape.box.center = t.TransformPoint(r.collider->center());
+    e.bounds = BoundsAround(shape.box.center, basis.extent);
+    if (e.kind != kNoQuick) e.center = shape.box.center;
+  } else {
+    shape = r.collider->worldShape();
+    basis = Basis{true, version, rotation, scale, ExtentOf(shape)};
+    e.bounds = BoundsAround(shape.box.center, basis.extent);
+    e.order = r.seq;
+    e.flag = r.collider->isTrigger();
+    e.kind = kNoQuick;
+    if (shape.kind == ShapeKind::Box && IsAxisAligned(shape.box)) {
+      e.kind = kAlignedBox;
+      e.center = shape.box.center;
+      e.reach = shape.box.halfExtents;
+    } else if (IsUpright(shape)) {
+      e.kind = kUprightCapsule;
+      e.center = shape.box.center;
+      e.reach = Vector3(shape.radius, std::abs(shape.segment.y), 0.0f);
+    }
   }
   // A scale change reaches Bullet through here.
   if (!r.shapeDirty && r.shape && !SameSize(shape, r.built)) {
@@ -63,6 +84,7 @@ void PhysicsWorld::Impl::EnsureIndex() {
   entries.resize(n);
   shapes.resize(n);
   snaps.resize(n);
+  bases.resize(n);
   queryColliders.resize(n);
   if (indexReset) {
     index.Reset(cellSize);
@@ -73,20 +95,29 @@ void PhysicsWorld::Impl::EnsureIndex() {
   for (int slot : releasedColliders) {
     index.Remove(slot);
     snaps[slot] = Snapshot{};
+    bases[slot] = Basis{};
     queryColliders[slot] = nullptr;
   }
   freeColliders.insert(freeColliders.end(), releasedColliders.rbegin(), releasedColliders.rend());
   releasedColliders.clear();
   // Only what moved, changed layer or changed shape is taken again.
+  // A taken collider's object is kept beside its snapshot (and the collider is listed until it
+  // leaves), so a collider that stays put costs a read of its object and nothing else.
   for (int i = 0; i < n; ++i) {
-    ColliderRec& r = colliders[i];
-    if (!r.collider) continue;
     Snapshot& snap = snaps[i];
-    const int layer = r.collider->gameObject().layer() & 31;
-    const uint64_t stamp = r.collider->transform().worldChangeStamp();
+    const GameObject* owner = snap.owner;
+    if (!queryColliders[i]) {
+      Collider* c = colliders[i].collider;
+      if (!c) continue;
+      owner = &c->gameObject();
+    }
+    const int layer = owner->layer() & 31;
+    const uint64_t stamp = owner->transform().worldChangeStamp();
     if (snap.indexed && !snap.dirty && snap.stamp == stamp && snap.layer == layer) continue;
+    ColliderRec& r = colliders[i];
     TakeEntry(i);
     queryColliders[i] = r.collider;
+    snap.owner = owner;
     if (snap.indexed && snap.layer == layer) {
       index.Move(i, entries[i]);
     } else {
@@ -106,23 +137,32 @@ namespace {
 // Calls fn(slot) for every collider the box touches, in the index's order, until fn
 // returns true.
 template <class Fn>
-bool VisitTouching(PhysicsWorld::Impl& w, const OrientedBox& box, uint32_t mask, Fn&& fn) {
-  w.EnsureIndex();
-  const Aabb qa = BoundsOf(box);
+bool VisitTouching(PhysicsWorld::Impl& w, const BoxQuery& query, uint32_t mask, Fn&& fn) {
+  if (!w.indexValid || w.indexFrame != Time::frameCount()) w.EnsureIndex();
+  const OrientedBox& box = query.box;
+  const Aabb& qa = query.bounds;
   const bool triggers = Physics::queriesHitTriggers();
-  const bool aligned = IsAxisAligned(box);
+  const bool aligned = query.aligned;
   const int count = static_cast<int>(w.entries.size());
-  // An aligned box holds whatever lies within it by more than its tilt and rounding allow.
-  const Vector3 slack = Vector3(1e-4f) + 1e-5f * (glm::abs(box.center) + box.halfExtents);
-  const Vector3 innerMin = box.center - box.halfExtents + slack, innerMax = box.center + box.halfExtents - slack;
-  auto test = [&](int id, const PhysicsWorld::Impl::QueryEntry& e) __attribute__((always_inline)) {
-    if ((e.flag && !triggers) || !e.bounds.Overlaps(qa)) return false;
+  const Vector3& innerMin = query.innerMin;
+  const Vector3& innerMax = query.innerMax;
+  // `ground`: the grid has already found the bounds meeting the query's across the ground.
+  auto test = [&](int id, const PhysicsWorld::Impl::QueryEntry& e, auto ground)
+      __attribute__((always_inline)) {
+    const Aabb& b = e.bounds;
+    if (e.flag && !triggers) return false;
+    if constexpr (decltype(ground)::value) {
+      if (!(b.min.y <= qa.max.y && qa.min.y <= b.max.y)) return false;
+    } else if (!b.Overlaps(qa)) {
+      return false;
+    }
     int quick = -1;
-    if (aligned && glm::all(glm::greaterThanEqual(e.bounds.min, innerMin)) &&
-        glm::all(glm::lessThanEqual(e.bounds.max, innerMax))) {
-      quick = 1;
-    } else if (aligned) {
-      if (e.kind == PhysicsWorld::Impl::kUprightCapsule)
+    if (aligned) {
+      const bool inside = (b.min.x >= innerMin.x) & (b.min.y >= innerMin.y) & (b.min.z >= innerMin.z) &
+                          (b.max.x <= innerMax.x) & (b.max.y <= innerMax.y) & (b.max.z <= innerMax.z);
+      if (inside)
+        quick = 1;
+      else if (e.kind == PhysicsWorld::Impl::kUprightCapsule)
         quick = AlignedBoxUprightCapsuleIntersect(box.center, box.halfExtents, e.center, e.reach.y, e.reach.x);
       else if (e.kind == PhysicsWorld::Impl::kAlignedBox)
         quick = AlignedBoxesIntersect(box.center, box.halfExtents, e.center, e.reach);
@@ -134,72 +174,98 @@ bool VisitTouching(PhysicsWorld::Impl& w, const OrientedBox& box, uint32_t mask,
     // Nested in another visit: the index is busy, so look at every entry.
     VisitGuard guard(w.visiting);
     for (int id = 0; id < count; ++id)
-      if (w.snaps[id].indexed && (w.GroupOf(w.snaps[id].layer) & mask) && test(id, w.entries[id])) return true;
+      if (w.snaps[id].indexed && (w.GroupOf(w.snaps[id].layer) & mask) &&
+          test(id, w.entries[id], std::false_type{}))
+        return true;
     return false;
   }
   VisitGuard guard(w.visiting);
-  return w.index.Visit(qa, mask, test);
+  return w.index.Visit(
+      qa, mask, [&](int id, const PhysicsWorld::Impl::QueryEntry& e) __attribute__((always_inline)) {
+        return test(id, e, std::true_type{});
+      });
 }
 
-// Creation order first, then slot: the order results come back in.
-uint64_t OrderKey(const PhysicsWorld::Impl::QueryEntry& e, int slot) { return (uint64_t(e.order) << 32) | uint32_t(slot); }
-
-// Compare-exchange without a branch, so sorting costs no mispredictions.
-inline void Order(uint64_t& a, uint64_t& b) {
-  const uint64_t lo = a < b ? a : b, hi = a < b ? b : a;
-  a = lo;
-  b = hi;
+// The places of up to N values in rising order, each found by counting the values below
+// it: the counts compare four at a time, with no branch. N is 16 or 32; `v` holds N
+// values, those past the first n the greatest there is.
+template <size_t N>
+void Ranks(const uint32_t* v, size_t n, uint32_t* rank) {
+#if defined(__SSE2__)
+  // Signed compares after flipping the top bit order the unsigned values.
+  const __m128i flip = _mm_set1_epi32(static_cast<int>(0x80000000u));
+  __m128i o[N / 4];
+  for (size_t k = 0; k < N / 4; ++k)
+    o[k] = _mm_xor_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(v + 4 * k)), flip);
+  for (size_t i = 0; i < n; ++i) {
+    const __m128i mine = _mm_xor_si128(_mm_set1_epi32(static_cast<int>(v[i])), flip);
+    __m128i c = _mm_setzero_si128();
+    for (size_t k = 0; k < N / 4; ++k) c = _mm_add_epi32(c, _mm_cmpgt_epi32(mine, o[k]));
+    c = _mm_add_epi32(c, _mm_shuffle_epi32(c, 0x4E));
+    c = _mm_add_epi32(c, _mm_shuffle_epi32(c, 0xB1));
+    rank[i] = static_cast<uint32_t>(-_mm_cvtsi128_si32(c));
+  }
+#else
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t below = 0;
+    for (size_t j = 0; j < N; ++j) below += v[j] < v[i] ? 1u : 0u;
+    rank[i] = below;
+  }
+#endif
 }
 
-// Batcher's odd-even merge network over N keys, worked out at compile time.
-template <int N>
-struct Network {
-  uint8_t a[200] = {}, b[200] = {};
-  int count = 0;
-  constexpr Network() {
-    for (int p = 1; p < N; p <<= 1)
-      for (int k = p; k >= 1; k >>= 1)
-        for (int j = k % p; j + k < N; j += 2 * k)
-          for (int i = 0; i < k && i + j + k < N; ++i)
-            if ((i + j) / (2 * p) == (i + j + k) / (2 * p)) {
-              a[count] = static_cast<uint8_t>(i + j);
-              b[count] = static_cast<uint8_t>(i + j + k);
-              ++count;
-            }
+// A range query's hits as they are found: creation orders and slots, the first 32 side by
+// side, all of them as keys once there are more.
+struct Hits {
+  static constexpr size_t kPlaced = 32;
+  alignas(16) uint32_t order[kPlaced];
+  int slot[kPlaced];
+  size_t n = 0;
+  std::vector<uint64_t> keys;
+
+  void Add(uint32_t o, int s) __attribute__((always_inline)) {
+    if (n < kPlaced) [[likely]] {
+      order[n] = o;
+      slot[n] = s;
+    } else {
+      Spill(o, s);
+    }
+    ++n;
+  }
+  void Spill(uint32_t o, int s) {
+    if (n == kPlaced)
+      for (size_t i = 0; i < kPlaced; ++i) keys.push_back((uint64_t(order[i]) << 32) | uint32_t(slot[i]));
+    keys.push_back((uint64_t(o) << 32) | uint32_t(s));
+  }
+  // The hits' colliders in creation order (slot order among equal ones).
+  void Write(const std::vector<Collider*>& colliders, std::vector<Collider*>& out) {
+    out.resize(n);
+    if (n <= kPlaced) {
+      uint32_t rank[kPlaced];
+      std::fill(order + n, order + (n <= 16 ? 16 : kPlaced), ~0u);
+      if (n <= 16)
+        Ranks<16>(order, n, rank);
+      else
+        Ranks<kPlaced>(order, n, rank);
+      // Creation orders are unique, so every place is taken once; should two ever be
+      // equal, a place stays empty and the keys are sorted instead.
+      uint64_t taken = 0;
+      for (size_t i = 0; i < n; ++i) {
+        out[rank[i]] = colliders[slot[i]];
+        taken |= uint64_t(1) << rank[i];
+      }
+      if (taken == (uint64_t(1) << n) - 1) return;
+      keys.clear();
+      for (size_t i = 0; i < n; ++i) keys.push_back((uint64_t(order[i]) << 32) | uint32_t(slot[i]));
+    }
+    std::sort(keys.begin(), keys.end());
+    for (size_t i = 0; i < n; ++i) out[i] = colliders[uint32_t(keys[i])];
   }
 };
 
-template <int N>
-void NetworkSort(uint64_t* keys) {
-  static constexpr Network<N> net;
-#pragma clang loop unroll(full)
-  for (int c = 0; c < net.count; ++c) Order(keys[net.a[c]], keys[net.b[c]]);
-}
-
-// A range query's hits are few and in no order: a fixed network sorts them, padded with
-// keys greater than any real one.
-void SortKeys(std::vector<uint64_t>& keys) {
-  const size_t n = keys.size();
-  if (n < 2) return;
-  if (n > 32) {
-    std::sort(keys.begin(), keys.end());
-    return;
-  }
-  uint64_t buf[32];
-  std::copy(keys.begin(), keys.end(), buf);
-  std::fill(buf + n, buf + 32, ~uint64_t(0));
-  if (n <= 8)
-    NetworkSort<8>(buf);
-  else if (n <= 16)
-    NetworkSort<16>(buf);
-  else
-    NetworkSort<32>(buf);
-  std::copy(buf, buf + n, keys.begin());
-}
-
 }  // namespace
 
-bool PhysicsWorld::VisitBox(const OrientedBox& box, int layerMask, void* ctx, Visitor fn) {
+bool PhysicsWorld::VisitBox(const BoxQuery& box, int layerMask, void* ctx, Visitor fn) {
   Impl& w = *impl_;
   return VisitTouching(w, box, static_cast<uint32_t>(layerMask),
                        [&](int slot, const Impl::QueryEntry&) { return fn(ctx, *w.queryColliders[slot]); });
@@ -207,17 +273,23 @@ bool PhysicsWorld::VisitBox(const OrientedBox& box, int layerMask, void* ctx, Vi
 
 int PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, int layerMask,
                              std::vector<Collider*>& results) {
+  return OverlapBox(OrientedBox::From(center, halfExtents, rotation), layerMask, results);
+}
+
+int PhysicsWorld::OverlapBox(const OrientedBox& box, int layerMask, std::vector<Collider*>& results) {
+  return OverlapBox(BoxQuery::Of(box), layerMask, results);
+}
+
+int PhysicsWorld::OverlapBox(const BoxQuery& box, int layerMask, std::vector<Collider*>& results) {
   Impl& w = *impl_;
-  results.clear();
-  thread_local std::vector<uint64_t> keys;
-  keys.clear();
-  VisitTouching(w, OrientedBox::From(center, halfExtents, rotation), static_cast<uint32_t>(layerMask),
-                [&](int slot, const Impl::QueryEntry& e) {
-                  keys.push_back(OrderKey(e, slot));
-                  return false;
-                });
-  SortKeys(keys);
-  for (uint64_t k : keys) results.push_back(w.queryColliders[uint32_t(k)]);
+  thread_local Hits hits;
+  hits.n = 0;
+  hits.keys.clear();
+  VisitTouching(w, box, static_cast<uint32_t>(layerMask), [&](int slot, const Impl::QueryEntry& e) {
+    hits.Add(e.order, slot);
+    return false;
+  });
+  hits.Write(w.queryColliders, results);
   return static_cast<int>(results.size());
 }
 
@@ -234,12 +306,12 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
   const Aabb qa{center - Vector3(radius), center + Vector3(radius)};
   const uint32_t mask = static_cast<uint32_t>(layerMask);
   const bool triggers = Physics::queriesHitTriggers();
-  std::vector<uint64_t> keys;
+  Hits hits;
   const int count = static_cast<int>(w.entries.size());
   auto test = [&](int id, const Impl::QueryEntry& e) {
     if (!(e.flag && !triggers) && e.bounds.Overlaps(qa) && SphereIntersects(center, radius, w.shapes[id]) &&
         w.queryColliders[id])
-      keys.push_back(OrderKey(e, id));
+      hits.Add(e.order, id);
     return false;
   };
   if (w.visiting > 0) {
@@ -249,9 +321,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
     VisitGuard guard(w.visiting);
     w.index.Visit(qa, mask, test);
   }
-  SortKeys(keys);
   std::vector<Collider*> out;
-  for (uint64_t k : keys) out.push_back(w.queryColliders[uint32_t(k)]);
+  hits.Write(w.queryColliders, out);
   return out;
 }
 

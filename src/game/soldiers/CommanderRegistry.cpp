@@ -25,8 +25,10 @@ bool Counts(const SoldierBehaviour* s, int layerMask) {
 }  // namespace
 
 void CommanderRegistry::Add(SoldierBehaviour* commander) {
-  commanders_.push_back(
-      {engine::Ref<SoldierBehaviour>(commander), commander->gameObject().GetComponent<engine::Collider>(), {}});
+  Entry e;
+  e.soldier = engine::Ref<SoldierBehaviour>(commander);
+  e.collider = commander->gameObject().GetComponent<engine::Collider>();
+  commanders_.push_back(e);
   stale_ = true;
 }
 
@@ -36,6 +38,19 @@ void CommanderRegistry::EndOfFrame() {
                                    [](const Entry& e) { return !e.soldier; }),
                     commanders_.end());
   if (commanders_.size() != before) stale_ = true;
+}
+
+const engine::WorldShape& CommanderRegistry::ShapeOf(Entry& e) {
+  const uint64_t stamp = e.collider->transform().worldChangeStamp();
+  const uint32_t version = e.collider->shapeVersion();
+  if (stamp != e.shapeStamp || version != e.shapeVersion) {
+    e.shape = e.collider->worldShape();
+    e.bounds = engine::BoundsOf(e.shape);
+    e.alignedBox = e.shape.kind == engine::ShapeKind::Box && engine::IsAxisAligned(e.shape.box);
+    e.shapeStamp = stamp;
+    e.shapeVersion = version;
+  }
+  return e.shape;
 }
 
 void CommanderRegistry::Rebuild() {
@@ -54,7 +69,8 @@ void CommanderRegistry::Rebuild() {
     const engine::Vector3 at = s->transform().position();
     if (consecutive) longest = std::max(longest, glm::length(at - e.builtAt));
     e.builtAt = at;
-    bounds_[i] = engine::BoundsOf(e.collider->worldShape());
+    ShapeOf(e);
+    bounds_[i] = e.bounds;
     live_[i] = 1;
     layers_[i] = static_cast<uint8_t>(s->gameObject().layer() & 31);
   }
@@ -69,16 +85,24 @@ void CommanderRegistry::Rebuild() {
   stale_ = false;
 }
 
-bool CommanderRegistry::AnyInBox(const engine::OrientedBox& box, int layerMask) {
+bool CommanderRegistry::AnyInBox(const engine::BoxQuery& query, int layerMask) {
   if (commanders_.empty()) return false;
   if (stale_ || builtFrame_ != engine::Time::frameCount()) Rebuild();
-  const engine::Aabb bounds = engine::BoundsOf(box);
+  const engine::OrientedBox& box = query.box;
+  const engine::Aabb& bounds = query.bounds;
+  const bool aligned = query.aligned;
   return grid_.Visit(bounds, static_cast<uint32_t>(layerMask), [&](int id) {
-    const Entry& e = commanders_[static_cast<size_t>(id)];
+    Entry& e = commanders_[static_cast<size_t>(id)];
     if (!bounds_[static_cast<size_t>(id)].Overlaps(bounds)) return false;
-    if (!e.collider || !Counts(e.soldier.get(), layerMask) || !e.collider->isActiveAndEnabled()) return false;
-    const engine::WorldShape shape = e.collider->worldShape();
-    return bounds.Overlaps(engine::BoundsOf(shape)) && engine::Intersects(box, shape);
+    // Where it stands first (most candidates fail there), then whether it counts.
+    SoldierBehaviour* s = e.soldier.get();
+    if (!s || s->isDead || !e.collider) return false;
+    const engine::WorldShape& shape = ShapeOf(e);
+    if (!bounds.Overlaps(e.bounds)) return false;
+    int quick = -1;
+    if (aligned && e.alignedBox) quick = engine::AlignedBoxesIntersect(box, shape.box);
+    if (quick == 0 || (quick < 0 && !engine::Intersects(box, shape))) return false;
+    return Counts(s, layerMask) && e.collider->isActiveAndEnabled();
   });
 }
 

@@ -6,11 +6,11 @@
 #include "engine/core/SceneSystem.h"
 #include "engine/math/Math.h"
 #include "engine/physics/ColliderIndex.h"
+#include "engine/physics/Geometry.h"
 
 namespace engine {
 class Collider;
 class Scene;
-struct OrientedBox;
 }  // namespace engine
 
 namespace game {
@@ -30,7 +30,7 @@ class CommanderRegistry : public engine::SceneSystem {
 
   void Add(SoldierBehaviour* commander);
   // Whether a living commander on the layers of `layerMask` has a collider touching the box.
-  bool AnyInBox(const engine::OrientedBox& box, int layerMask);
+  bool AnyInBox(const engine::BoxQuery& query, int layerMask);
   // Removed commanders leave the list here, once a frame.
   void EndOfFrame() override;
 
@@ -39,10 +39,18 @@ class CommanderRegistry : public engine::SceneSystem {
  private:
   struct Entry {
     engine::Ref<SoldierBehaviour> soldier;
-    engine::Collider* collider;  // on the soldier's root; lives as long as the soldier
+    engine::Collider* collider = nullptr;  // on the soldier's root; lives as long as the soldier
     engine::Vector3 builtAt{0.0f};
+    // The collider's shape and bounds as taken at these stamps; taken again once either moves.
+    engine::WorldShape shape;
+    engine::Aabb bounds;
+    bool alignedBox = false;  // an axis-aligned box, for the quick test
+    uint64_t shapeStamp = 0;
+    uint32_t shapeVersion = 0;
   };
   void Rebuild();
+  // The entry's shape where its collider is now (only for a soldier that still exists).
+  const engine::WorldShape& ShapeOf(Entry& e);
 
   std::vector<Entry> commanders_;
   engine::ColliderIndex grid_;

@@ -1,5 +1,8 @@
 #include "game/soldiers/SoldierAttackControl.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
@@ -40,30 +43,61 @@ engine::Vector3 SoldierAttackControl::HalfExtents() const {
              : engine::Vector3(0.0f);
 }
 
-int SoldierAttackControl::Query(int layerMask) {
-  engine::Transform& t = transform();
-  return engine::Physics::OverlapBox(t.position(), HalfExtents(), t.rotation(), layerMask, hits_);
+const engine::BoxQuery& SoldierAttackControl::RangeBox() {
+  // A soldier in a fight stands still, so most frames reuse the box.
+  const engine::Transform& t = transform();
+  const uint64_t stamp = t.worldChangeStamp();
+  if (stamp == boxStamp_ && soldierIndex == boxIndex_) return box_;
+  // One that walks straight on keeps the box's axes.
+  const engine::Quaternion rotation = t.rotation();
+  if (soldierIndex == boxIndex_ && std::memcmp(&rotation, &boxRotation_, sizeof rotation) == 0)
+    box_ = box_.MovedTo(t.position());
+  else
+    box_ = engine::BoxQuery::Of(engine::OrientedBox::From(t.position(), HalfExtents(), rotation));
+  boxStamp_ = stamp;
+  boxIndex_ = soldierIndex;
+  boxRotation_ = rotation;
+  return box_;
 }
 
 void SoldierAttackControl::CheckRange() {
   if (onAttack) {
     // While attacking only an empty box matters: the first shape found settles it.
-    engine::Transform& t = transform();
-    bool any = engine::Physics::OverlapBoxAny(t.position(), HalfExtents(), t.rotation(), EnemyLayer,
-                                              [](engine::Collider&) { return true; });
+    bool any = engine::Physics::OverlapBoxAny(RangeBox(), EnemyLayer, [](engine::Collider&) { return true; });
     if (!any) AttackFinished();
     return;
   }
-  if (Query(EnemyLayer) == 0) return;
-  for (engine::Collider* c : hits_) {
-    if (SoldierBehaviour* enemy = LivingSoldier(c)) {
-      StopCoroutine(currentAttack);
-      currentAttack = StartCoroutine(DelayedAttack(engine::Ref<SoldierBehaviour>(enemy)));
-      onAttack = true;
-    } else if (c->gameObject().CompareTag("Tower")) {
-      TowerFound(c);
+  // Each living enemy in the box would in turn become the target, so the last of them in
+  // the order of the hits is the one that stays; each tower is told of in its place among
+  // them. Only that one soldier and the towers are kept, not the whole list.
+  SoldierBehaviour* target = nullptr;
+  uint32_t targetOrder = 0;
+  towers_.clear();
+  engine::Physics::OverlapBoxAny(RangeBox(), EnemyLayer, [&](engine::Collider& c) {
+    const uint32_t order = c.creationOrder();
+    const engine::GameObject& go = c.gameObject();
+    if (go.CompareTag("Soldier")) {
+      if (target && order < targetOrder) return false;
+      if (SoldierBehaviour* enemy = LivingSoldier(&c)) {
+        target = enemy;
+        targetOrder = order;
+      }
+    } else if (go.CompareTag("Tower")) {
+      towers_.push_back({order, &c});
     }
+    return false;
+  });
+  std::sort(towers_.begin(), towers_.end(),
+            [](const TowerHit& a, const TowerHit& b) { return a.order < b.order; });
+  size_t t = 0;
+  for (; t < towers_.size() && (!target || towers_[t].order < targetOrder); ++t)
+    TowerFound(towers_[t].collider);
+  if (target) {
+    StopCoroutine(currentAttack);
+    currentAttack = StartCoroutine(DelayedAttack(engine::Ref<SoldierBehaviour>(target)));
+    onAttack = true;
   }
+  for (; t < towers_.size(); ++t) TowerFound(towers_[t].collider);
 }
 
 engine::Routine SoldierAttackControl::DelayedAttack(engine::Ref<SoldierBehaviour> Enemy) {
@@ -73,29 +107,36 @@ engine::Routine SoldierAttackControl::DelayedAttack(engine::Ref<SoldierBehaviour
 }
 
 SoldierBehaviour* SoldierAttackControl::CheckRangeAgain() {
+  // The first living soldier or tower among the hits, in their order.
   onAttack = false;
-  if (Query(EnemyLayer) == 0) {
+  engine::Collider* first = nullptr;
+  SoldierBehaviour* enemy = nullptr;
+  uint32_t firstOrder = 0;
+  engine::Physics::OverlapBoxAny(RangeBox(), EnemyLayer, [&](engine::Collider& c) {
+    const uint32_t order = c.creationOrder();
+    if (first && order > firstOrder) return false;
+    if (SoldierBehaviour* s = LivingSoldier(&c)) {
+      first = &c;
+      enemy = s;
+      firstOrder = order;
+    } else if (c.gameObject().CompareTag("Tower")) {
+      first = &c;
+      enemy = nullptr;
+      firstOrder = order;
+    }
+    return false;
+  });
+  if (!first) {
     AttackFinished();
     return nullptr;
   }
-  for (engine::Collider* c : hits_) {
-    if (SoldierBehaviour* enemy = LivingSoldier(c)) {
-      onAttack = true;
-      return enemy;
-    }
-    if (c->gameObject().CompareTag("Tower")) {
-      onAttack = true;
-      return nullptr;
-    }
-  }
-  AttackFinished();
-  return nullptr;
+  onAttack = true;
+  return enemy;
 }
 
 bool SoldierAttackControl::CommanderInBox(bool& any) {
-  engine::Transform& t = transform();
-  const bool found = scene().System<CommanderRegistry>().AnyInBox(
-      engine::OrientedBox::From(t.position(), HalfExtents(), t.rotation()), AllianceLayer);
+  if (!commanders_) commanders_ = &scene().System<CommanderRegistry>();
+  const bool found = commanders_->AnyInBox(RangeBox(), AllianceLayer);
   any = any || found;
   return found;
 }
@@ -112,11 +153,8 @@ void SoldierAttackControl::CheckCommander() {
     return;
   }
   if (commander) return;
-  if (!any) {
-    engine::Transform& t = transform();
-    any = engine::Physics::OverlapBoxAny(t.position(), HalfExtents(), t.rotation(), AllianceLayer,
-                                         [](engine::Collider&) { return true; });
-  }
+  if (!any)
+    any = engine::Physics::OverlapBoxAny(RangeBox(), AllianceLayer, [](engine::Collider&) { return true; });
   if (!any) return;  // an empty box changes nothing
   haveCommander = false;
   if (AddedBuff) AddRemoveTrenchBuff(false);

@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "engine/physics/Geometry.h"
 
 namespace engine {
 class Collider;
@@ -11,6 +13,7 @@ class Collider;
 
 namespace game {
 
+class CommanderRegistry;
 class SoldierBehaviour;
 
 // Decides when a soldier starts and stops attacking and what it attacks, by looking into
@@ -45,12 +48,23 @@ class SoldierAttackControl : public engine::Behaviour {
 
  private:
   engine::Vector3 HalfExtents() const;
-  int Query(int layerMask);
+  // The range box where the soldier stands now, made again only when it moved or turned.
+  const engine::BoxQuery& RangeBox();
   // Whether a living commander of the own side is in the range box; sets `any` when the
   // box is known to hold something.
   bool CommanderInBox(bool& any);
   void TowerFound(engine::Collider* c);
-  std::vector<engine::Collider*> hits_;
+
+  struct TowerHit {
+    uint32_t order;
+    engine::Collider* collider;
+  };
+  std::vector<TowerHit> towers_;
+  CommanderRegistry* commanders_ = nullptr;  // the scene's, found at the first check
+  engine::BoxQuery box_;
+  uint64_t boxStamp_ = 0;
+  int boxIndex_ = -1;
+  engine::Quaternion boxRotation_{1, 0, 0, 0};
 };
 
 }  // namespace game

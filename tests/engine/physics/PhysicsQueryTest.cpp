@@ -131,18 +131,26 @@ TEST_F(PhysicsQueryTest, IndexSeesEachKindOfChangeAtTheNextLook) {
     bool found;
   };
   const std::vector<Case> cases = {
-      {"moved: gone from home", [&](GameObject&, GameObject& o) { o.transform().setPosition(away); }, home, soldiers, false},
-      {"moved: found away", [&](GameObject&, GameObject& o) { o.transform().setPosition(away); }, away, soldiers, true},
-      {"parent moved", [&](GameObject& p, GameObject&) { p.transform().setPosition(away - home); }, away, soldiers, true},
-      {"moved far off the field", [&](GameObject&, GameObject& o) { o.transform().setPosition(far); }, far, soldiers, true},
-      {"disabled", [](GameObject&, GameObject& o) { o.GetComponent<Collider>()->setEnabled(false); }, home, soldiers, false},
-      {"deactivated", [](GameObject&, GameObject& o) { o.SetActive(false); }, home, soldiers, false},
-      {"re-layered: not on its old layer", [](GameObject&, GameObject& o) { o.setLayer(9); }, home, soldiers, false},
-      {"re-layered: on its new one", [](GameObject&, GameObject& o) { o.setLayer(9); }, home, enemies, true},
-      {"grown", [](GameObject&, GameObject& o) { o.transform().setLocalScale(Vector3(10, 1, 10)); }, home + Vector3(2.2f, 0, 0),
+      {"moved: gone from home", [&](GameObject&, GameObject& o) { o.transform().setPosition(away); }, home,
+       soldiers, false},
+      {"moved: found away", [&](GameObject&, GameObject& o) { o.transform().setPosition(away); }, away,
        soldiers, true},
-      {"made a trigger", [](GameObject&, GameObject& o) { o.GetComponent<Collider>()->setIsTrigger(true); }, home, soldiers,
+      {"parent moved", [&](GameObject& p, GameObject&) { p.transform().setPosition(away - home); }, away,
+       soldiers, true},
+      {"moved far off the field", [&](GameObject&, GameObject& o) { o.transform().setPosition(far); }, far,
+       soldiers, true},
+      {"disabled", [](GameObject&, GameObject& o) { o.GetComponent<Collider>()->setEnabled(false); }, home,
+       soldiers, false},
+      {"deactivated", [](GameObject&, GameObject& o) { o.SetActive(false); }, home, soldiers, false},
+      {"re-layered: not on its old layer", [](GameObject&, GameObject& o) { o.setLayer(9); }, home, soldiers,
        false},
+      {"re-layered: on its new one", [](GameObject&, GameObject& o) { o.setLayer(9); }, home, enemies, true},
+      {"turned on its side", [](GameObject&, GameObject& o) { o.transform().setRotation(Euler(0, 0, 90)); },
+       home + Vector3(1.1f, 0, 0), soldiers, true},
+      {"grown", [](GameObject&, GameObject& o) { o.transform().setLocalScale(Vector3(10, 1, 10)); },
+       home + Vector3(2.2f, 0, 0), soldiers, true},
+      {"made a trigger", [](GameObject&, GameObject& o) { o.GetComponent<Collider>()->setIsTrigger(true); },
+       home, soldiers, false},
   };
   Physics::setQueriesHitTriggers(false);
   const Vector3 neighbourAt(-5, 1, -10);
@@ -177,6 +185,32 @@ TEST_F(PhysicsQueryTest, IndexSeesEachKindOfChangeAtTheNextLook) {
   EXPECT_EQ(names(home, soldiers), (std::vector<std::string>{"walker"}));
   Physics::SyncTransforms();
   EXPECT_EQ(names(away, soldiers), (std::vector<std::string>{"walker"}));
+}
+
+// Colliders made after others were destroyed take the freed places, and one switched off
+// and on again keeps its place in the order: hits still come in the order colliders were
+// first enabled, however many a box holds.
+TEST_F(PhysicsQueryTest, HitsComeInTheOrderCollidersWereFirstEnabled) {
+  std::vector<GameObject*> made;
+  auto at = [](int i) { return Vector3(static_cast<float>(i % 8), 0, static_cast<float>(i / 8)); };
+  for (int i = 0; i < 48; ++i) made.push_back(&Sphere("first", at(i), 0.3f));
+  Step();
+  for (int i = 0; i < 48; i += 3) scene().Destroy(*made[i]);
+  Step();
+  for (int i = 0; i < 48; i += 3) Sphere("later", at(i), 0.3f);
+  made[7]->GetComponent<Collider>()->setEnabled(false);
+  made[7]->GetComponent<Collider>()->setEnabled(true);
+  Step();
+  PhysicsWorld& world = scene().System<PhysicsWorld>();
+  std::vector<size_t> sizes;
+  for (int rows : {1, 2, 4, 6}) {
+    const float half = 0.5f * static_cast<float>(rows - 1);
+    const Vector3 c(3.5f, 0, half), h(4, 1, half + 0.1f);
+    auto hits = world.OverlapBox(c, h, Identity(), Physics::AllLayers);
+    EXPECT_EQ(hits, world.OverlapBoxBruteForce(c, h, Identity(), Physics::AllLayers)) << rows;
+    sizes.push_back(hits.size());
+  }
+  EXPECT_EQ(sizes, (std::vector<size_t>{8, 16, 32, 48}));
 }
 
 // Random scenes of every shape, parented, rotated, scaled, on random layers, some moving

@@ -92,4 +92,39 @@ TEST_F(SoldierAttackControlTest, CommanderAuraShowsOnItselfAndOnNeighboursWithTh
   }
 }
 
+TEST_F(SoldierAttackControlTest, TheLastLivingEnemyFoundIsTheTargetAndTheFirstLivingOneTheNext) {
+  SoldierBehaviour& a = Spawn(0, true, {0, 0, 20});
+  SoldierBehaviour& b = Spawn(0, false, {-1, 0, 22});
+  SoldierBehaviour& c = Spawn(0, false, {1, 0, 23});
+  SoldierBehaviour& d = Spawn(0, false, {0, 0, 24});
+  d.Dead();
+  for (SoldierBehaviour* s : {&a, &b, &c}) HoldFire(*s);
+  StepSeconds(0.7);
+  EXPECT_EQ(a.enemy_Behaviour.get(), &c) << "the dead one made last is passed over";
+  c.Dead();
+  a.soldier_Combat->AttackEnemy();
+  EXPECT_EQ(a.enemy_Behaviour.get(), &b) << "after a kill the first living one found";
+  EXPECT_TRUE(a.soldier_AttackControl->onAttack);
+}
+
+TEST_F(SoldierAttackControlTest, CommanderAuraMovesWithTheCommander) {
+  SoldierBehaviour& commander = Spawn(2, true, {0, 0, 20});
+  SoldierBehaviour& first = Spawn(0, true, {1, 0, 21});
+  SoldierBehaviour& second = Spawn(0, true, {-3, 0, 60});
+  StepSeconds(0.6);
+  ASSERT_TRUE(first.soldier_HeadParticle->IsShown("CommanderBuff"));
+  ASSERT_FALSE(second.soldier_HeadParticle->IsShown("CommanderBuff"));
+  commander.transform().setPosition({-3, 0, 61});
+  Step();
+  EXPECT_FALSE(first.soldier_HeadParticle->IsShown("CommanderBuff"));
+  EXPECT_TRUE(second.soldier_HeadParticle->IsShown("CommanderBuff"));
+  commander.transform().setPosition({-0.8f, 0, 60});  // its body reaches 0.1 into the box
+  Step();
+  EXPECT_TRUE(second.soldier_HeadParticle->IsShown("CommanderBuff"));
+  commander.gameObject().GetComponent<engine::BoxCollider>()->setSize(
+      {0.1f, 1.8f, 0.1f});  // no longer, where it stands
+  Step();
+  EXPECT_FALSE(second.soldier_HeadParticle->IsShown("CommanderBuff"));
+}
+
 }  // namespace
