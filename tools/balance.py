@@ -78,12 +78,26 @@ def leaders(wins):
 
 def campaign(pool, bulwark, seeds, out):
     jobs = [pool.submit(sim, bulwark, ["--campaign", "--stages", "40", "--seed", str(s)]) for s in seed_range(seeds)]
+    results = [job.result() for job in jobs]
+    campaign_table(results, out)
+    if seeds > 3:
+        # The first three seeds alone: the short campaign that `campaign` plays by default.
+        campaign_table(results[:3], out)
+
+
+def largest_rise(bands):
+    """How far a band falls below the best later band: the saw in the curve."""
+    rates = [100.0 * w / n for w, n in bands.values()]
+    return max([max(rates[i + 1:]) - r for i, r in enumerate(rates[:-1])] + [0.0])
+
+
+def campaign_table(results, out):
     bands = collections.OrderedDict()
     picks = collections.Counter()
     reached = []
     levels_at = collections.defaultdict(list)
-    for job in jobs:
-        for line in job.result():
+    for lines in results:
+        for line in lines:
             if "summary" in line:
                 reached.append(line["summary"]["reached"])
                 continue
@@ -93,7 +107,8 @@ def campaign(pool, bulwark, seeds, out):
             for k, v in line["picks"].items():
                 picks[k] += v
             levels_at[band_of(line["stage"])].append(line["levels"])
-    out("## Campaign, %d seeds: stages reached %s" % (seeds, ", ".join(str(r) for r in reached)))
+    out("## Campaign, %d seeds from %d: stages reached %s" % (len(results), FIRST_SEED[0],
+                                                            ", ".join(str(r) for r in reached)))
     out("| band | win rate | mean soldier levels | mean skill levels |")
     out("|---|---|---|---|")
     for band, (w, n) in bands.items():
@@ -101,7 +116,10 @@ def campaign(pool, bulwark, seeds, out):
         mean = lambda key: "/".join("%.1f" % (sum(l[key][i] for l in ls) / len(ls)) for i in range(5))
         out("| %s | %s | %s | %s |" % (band, rate(w, n), mean("soldier"), mean("skill")))
     total = sum(picks.values())
+    early = [bands[b] for b in ("1-4", "5-8") if b in bands]
     out("")
+    out("Largest rise to a later band: %.1f points; stages 1-8: %s" %
+        (largest_rise(bands), rate(sum(w for w, _ in early), sum(n for _, n in early)).strip()))
     out("Level-up picks: " + ", ".join("%s %d (%s)" % (k, picks[k], rate(picks[k], total).split("%")[0].strip() + "%")
                                        for k in ("soldier", "skill", "money")))
     out("")

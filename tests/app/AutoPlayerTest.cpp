@@ -89,6 +89,8 @@ class AutoPlayerTest : public testing_support::BattleFixture {
     return false;
   }
 
+  std::array<int, 5> BoughtAgainst(int enemyKind, int marksmanLevel = 3);
+
   app::AutoPlayer bot_;
   game::InGameUI* ui_ = nullptr;
   game::TrenchManager* trenches_ = nullptr;
@@ -176,6 +178,46 @@ TEST_F(AutoPlayerTest, WithEveryKindUnlockedItBuysMostlyRiflemenBackedByTheOther
   }
   EXPECT_GE(std::count_if(bought.begin(), bought.end(), [](int n) { return n > 0; }), 3);
   EXPECT_EQ(std::max_element(bought.begin(), bought.end()) - bought.begin(), 0);
+}
+
+// With every card at level 3 (the marksman's at the level given) and money to spare, what
+// the bot buys in 20 s against an opponent that has fielded six soldiers of one kind.
+std::array<int, 5> AutoPlayerTest::BoughtAgainst(int enemyKind, int marksmanLevel) {
+  for (int k = 0; k < 5; ++k) game::SaveLoadManager::SetCardUpgradedLevel(true, k, k == 3 ? marksmanLevel : 3);
+  Start();
+  std::array<int, 5> bought{};
+  while (!ui_->levelStarted && ui_->currentTime < 10.0f) Frame();
+  for (int i = 0; i < 6; ++i) spawner_->SpawnSoldier(enemyKind, false);
+  const float until = ui_->currentTime + 20.0f;
+  while (ui_->currentTime < until && ui_->levelResult == 0) {
+    game::SaveLoadManager::SetMoney(1000);
+    const size_t before = spawner_->poseData(true).size();
+    Frame();
+    if (spawner_->poseData(true).size() == before) continue;
+    engine::Transform* last =
+        spawner_->PlayerSoldierParent->GetChild(spawner_->PlayerSoldierParent->childCount() - 1);
+    if (!last) continue;
+    ++bought[static_cast<size_t>(last->gameObject().GetComponent<game::SoldierBehaviour>()->soldierIndex)];
+  }
+  return bought;
+}
+
+TEST_F(AutoPlayerTest, OutrangesCloseFightersWithMarksmen) {
+  const std::array<int, 5> bought = BoughtAgainst(4);
+  EXPECT_GT(bought[3], bought[0] + bought[1] + bought[2] + bought[4])
+      << bought[0] << " " << bought[1] << " " << bought[2] << " " << bought[3] << " " << bought[4];
+}
+
+TEST_F(AutoPlayerTest, PullsLittleTowardAKindWhoseCardLagsTwoLevels) {
+  const std::array<int, 5> bought = BoughtAgainst(4, 1);
+  EXPECT_LT(bought[3], bought[0])
+      << bought[0] << " " << bought[1] << " " << bought[2] << " " << bought[3] << " " << bought[4];
+}
+
+TEST_F(AutoPlayerTest, OutlastsLongGunsWithShotgunnersAndFlamethrowers) {
+  const std::array<int, 5> bought = BoughtAgainst(0);
+  EXPECT_GT(bought[1] + bought[4], bought[0] + bought[3])
+      << bought[0] << " " << bought[1] << " " << bought[2] << " " << bought[3] << " " << bought[4];
 }
 
 TEST_F(AutoPlayerTest, StartsTheFirstBattleOfAFreshStoreByPanningAsItsLessonAsks) {
