@@ -14,13 +14,25 @@ void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
   if (gameObject_) gameObject_->scene().RefreshRunnable(*this);
-  if (!gameObject_ || !awakened_ || destroyed_ || !gameObject_->activeInHierarchy()) return;
-  if (on) {
-    OnEnable();
-    if (!started_) gameObject_->scene().QueueStart(*this);
-  } else {
-    OnDisable();
+  if (!on) {
+    SendDisable();
+    return;
   }
+  if (!gameObject_ || !awakened_ || destroyed_ || !gameObject_->activeInHierarchy() || gameObject_->dying_) return;
+  SendEnable();
+  if (!started_) gameObject_->scene().QueueStart(*this);
+}
+
+void Component::SendEnable() {
+  if (live_) return;
+  live_ = true;
+  OnEnable();
+}
+
+void Component::SendDisable() {
+  if (!live_) return;
+  live_ = false;
+  OnDisable();
 }
 
 }  // namespace engine

@@ -89,6 +89,11 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyed_ = false;
+  // OnEnable was sent and no OnDisable since: every OnEnable gets exactly one OnDisable,
+  // whatever a callback turns on or off on the way.
+  bool live_ = false;
+  void SendEnable();
+  void SendDisable();
   // Which per-frame calls the class overrides, and its slots in the scene's lists.
   bool wantsUpdate_ = false, wantsLateUpdate_ = false, wantsFixedUpdate_ = false;
   int updateSlot_ = -1, lateUpdateSlot_ = -1, fixedUpdateSlot_ = -1;

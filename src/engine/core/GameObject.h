@@ -122,6 +122,7 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
+  bool dying_ = false;  // its OnDisable and OnDestroy calls are under way
   int rootSlot_ = -1;     // in the scene's root list, -1 when it has a parent
   size_t objectSlot_ = 0;  // in the scene's owning list
   Transform transform_;

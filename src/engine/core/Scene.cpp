@@ -98,14 +98,14 @@ void Scene::ActivateComponent(Component& c) {
     c.Awake();
   }
   // Awake may have deactivated the object or disabled the component.
-  if (c.enabled_ && c.gameObject().activeInHierarchy() && !c.destroyed_) {
-    c.OnEnable();
+  if (c.enabled_ && c.gameObject().activeInHierarchy() && !c.destroyed_ && !c.gameObject().dying_) {
+    c.SendEnable();
     if (!c.started_) QueueStart(c);
   }
 }
 
 void Scene::DeactivateComponent(Component& c) {
-  if (c.awakened_ && c.enabled_) c.OnDisable();
+  c.SendDisable();
   c.StopAllCoroutines();
 }
 
@@ -213,7 +213,10 @@ void Scene::Compact(std::vector<Component*>& list, std::vector<uint8_t>& runs, i
 }
 
 void Scene::MarkDestroyed(GameObject& go) {
-  // Callbacks first, while the whole subtree still stands.
+  // Callbacks first, while the whole subtree still stands. Nothing on the object is turned
+  // on again from here: an OnDisable that re-enables a sibling must not leave it enabled,
+  // and registered somewhere, as it is freed.
+  go.dying_ = true;
   if (go.activeInHierarchy_)
     for (size_t i = 0; i < go.components_.size(); ++i) DeactivateComponent(*go.components_[i]);
   for (size_t i = 0; i < go.components_.size(); ++i) {

@@ -145,6 +145,68 @@ TEST_F(LifecycleTest, LookupsFollowHierarchyOrderAndSkipInactive) {
   EXPECT_EQ(a1.GetComponentInParent<Recorder>(), a1.GetComponent<Recorder>());
 }
 
+// Turns a sibling on or off from its own OnEnable or OnDisable, as a health bar's
+// visibility helper gives its canvas back on the way out.
+class Toggler : public Behaviour {
+ public:
+  Recorder* sibling = nullptr;
+  bool onEnable = false, turnOn = false;
+  void OnEnable() override {
+    if (onEnable && sibling) sibling->setEnabled(turnOn);
+  }
+  void OnDisable() override {
+    if (!onEnable && sibling) sibling->setEnabled(turnOn);
+  }
+};
+
+// Each Recorder's OnEnable calls less its OnDisable calls: 1 while it is live, else 0.
+int Live(const std::string& id) {
+  int n = 0;
+  for (const std::string& e : g_log) n += e == id + ".OnEnable" ? 1 : e == id + ".OnDisable" ? -1 : 0;
+  return n;
+}
+
+TEST_F(LifecycleTest, EveryOnEnableGetsOneOnDisableWhateverCallbacksToggle) {
+  struct Case {
+    const char* what;
+    bool siblingFirst, siblingStartsOn, onEnable, turnOn;
+    void (*act)(Scene&, GameObject&);
+    int liveAfter;
+  };
+  const Case cases[] = {
+      {"destroy: a later OnDisable turns a disabled sibling back on", true, false, false, true,
+       [](Scene& s, GameObject& go) { s.Destroy(go); }, 0},
+      {"destroy: an earlier OnDisable turns a live sibling on", false, true, false, true,
+       [](Scene& s, GameObject& go) { s.Destroy(go); }, 0},
+      {"deactivate: an earlier OnDisable turns a live sibling off", false, true, false, false,
+       [](Scene&, GameObject& go) { go.SetActive(false); }, 0},
+      {"reactivate: an earlier OnEnable turns a disabled sibling on", false, false, true, true,
+       [](Scene&, GameObject& go) { go.SetActive(false); go.SetActive(true); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_log.clear();
+    GameObject& go = scene().CreateGameObject("pair");
+    Ref<GameObject> alive(&go);
+    Recorder* sibling = nullptr;
+    if (c.siblingFirst) sibling = &go.AddComponent<Recorder>();
+    Toggler& toggler = go.AddComponent<Toggler>();
+    if (!c.siblingFirst) sibling = &go.AddComponent<Recorder>();
+    sibling->setEnabled(c.siblingStartsOn);
+    toggler.sibling = sibling;
+    toggler.onEnable = c.onEnable;
+    toggler.turnOn = c.turnOn;
+    Step();
+    c.act(scene(), go);
+    Step();
+    EXPECT_EQ(Live("r"), c.liveAfter);
+    EXPECT_GE(Live("r"), 0);
+    if (alive && c.liveAfter == 0) EXPECT_FALSE(sibling->enabled());
+    if (alive) scene().Destroy(go);
+    Step();
+  }
+}
+
 class Switcher : public Behaviour {
  public:
   void Update() override {
