@@ -46,11 +46,11 @@ void DevPanel::Draw(engine::Scene& scene, double frameMilliseconds, const SceneD
   ImGui::SetWindowFontScale(0.36f);  // the HUD font is large; the developer panel wants small print
   ImGui::Text("Scene %d \"%s\", %zu objects", scene.buildIndex(), scene.name().c_str(), scene.objectCount());
   ImGui::Text("Frame %.2f ms (%.0f fps)", frameMilliseconds, frameMilliseconds > 0 ? 1000.0 / frameMilliseconds : 0.0);
-  ImGui::Text("draws %d  meshes %d  triangles %d  particles %d", stats.drawCalls, stats.meshes, stats.triangles,
-              stats.particles);
+  ImGui::Text("draws %d  meshes %d  particles %d", stats.drawCalls, stats.meshes, stats.particles);
+  ImGui::Text("triangles %d", stats.triangles);
   ImGui::Text("posed models %d (%d low)  out of view %d", stats.soldiers, stats.lowSoldiers, stats.culled);
   ImGui::Text("shadow casters %d%s", stats.shadowCasters,
-              stats.shadowCasters > 0 && !stats.shadowMapDrawn ? " (map kept from an earlier frame)" : "");
+              stats.shadowCasters > 0 && !stats.shadowMapDrawn ? " (map kept)" : "");
   float scale = engine::Time::timeScale();
   // The game's rule: the physics step follows the time scale.
   if (ImGui::SliderFloat("time scale", &scale, 0.0f, 3.0f, "%.2f")) {
