@@ -75,10 +75,10 @@ void SceneRenderer::Render(const engine::Scene& scene, const engine::Camera* cam
   // The light's pass goes first: switching targets after the view's clear would make the
   // software renderer finish that clear on its own and read the cleared picture back in.
   bool shadows = false;
+  const Matrix4 viewProjection = camera ? camera->projectionMatrix() * camera->viewMatrix() : Matrix4(1.0f);
   if (camera) {
     // Each redraw of the map costs the software renderer a wait for the last frame to finish:
     // while the camera stands still, the map is kept for a few frames.
-    const Matrix4 viewProjection = camera->projectionMatrix() * camera->viewMatrix();
     const bool redraw = shadowMap_ && (viewProjection != shadowViewProjection_ || ++framesSinceShadows_ >= settings_.shadows.redrawEvery);
     if (redraw) {
       // Shadows need ground in reach of the view: fitted first, so the walk knows what can cast.
@@ -88,14 +88,15 @@ void SceneRenderer::Render(const engine::Scene& scene, const engine::Camera* cam
       shadowCasters_ = 0;
     }
     shadows = shadowMap_ && shadowsFitted_;
+    const bool drawMap = redraw && shadows;
     list_.Clear();
-    builder_.Build(scene, *camera, height, redraw && shadows ? shadowMap_.get() : nullptr, list_);
+    builder_.Build(scene, *camera, height, drawMap ? shadowMap_.get() : nullptr, list_);
     stats_.particles = list_.particles;
     stats_.soldiers = list_.soldiers;
     stats_.lowSoldiers = list_.lowSoldiers;
     stats_.culled = list_.culled;
-    if (redraw && shadows) RenderShadows(width, height);
-    stats_.shadowMapDrawn = redraw && shadows;
+    if (drawMap) RenderShadows(width, height);
+    stats_.shadowMapDrawn = drawMap;
     stats_.shadowCasters = shadowCasters_;
   }
   gl.Viewport(0, 0, width, height);
@@ -110,7 +111,6 @@ void SceneRenderer::Render(const engine::Scene& scene, const engine::Camera* cam
   gl.DepthFunc(GL_LEQUAL);
   gl.Disable(GL_CULL_FACE);  // solid shapes need no culling: depth sorts them, mirrored ones included
   gl.Disable(GL_BLEND);
-  const Matrix4 viewProjection = camera->projectionMatrix() * camera->viewMatrix();
   SetLight(*solid_, settings_, viewProjection);
   if (shadowMap_) {
     // Bound even on a frame without shadows: the program samples it whatever the strength.
