@@ -39,13 +39,15 @@ using engine::Vector3;
 namespace {
 
 constexpr int kKinds = 5;
-// The mix of kinds the bot aims for, by soldier index: riflemen and marksmen, the two that
-// lead most stage bands, backed by the others.
-constexpr std::array<float, kKinds> kMix = {3.0f, 1.5f, 0.5f, 2.0f, 1.2f};
+// The mix of kinds the bot aims for, by soldier index: two roles that cover each other,
+// marksmen that hit from beyond the opponent's reach and flamethrowers that hold close and
+// outlast. Riflemen and shotgunners are weaker copies of those roles: a few fill in, and the
+// cheap rifleman answers when outnumbered.
+constexpr std::array<float, kKinds> kMix = {0.3f, 0.3f, 0.5f, 2.0f, 2.0f};
 
 struct Soldiers {
   int player = 0, enemy = 0;
-  std::array<int, kKinds> playerKinds{}, enemyKinds{};
+  std::array<int, kKinds> playerKinds{};
   std::vector<Vector3> enemyAt;
 };
 
@@ -61,8 +63,6 @@ Soldiers AliveUnder(engine::Transform* parent, Soldiers s = {}) {
     } else {
       ++s.enemy;
       s.enemyAt.push_back(child->position());
-      if (b->soldierIndex >= 0 && b->soldierIndex < kKinds)
-        ++s.enemyKinds[static_cast<size_t>(b->soldierIndex)];
     }
   }
   return s;
@@ -82,30 +82,6 @@ std::array<int, 2> InTrench(const game::TrenchesControl& t) {
     if (b && !b->isDead) ++n[b->soldier_Side ? 0 : 1];
   }
   return n;
-}
-
-// Counter the opponent's kinds on the field: outrange its close fighters with marksmen,
-// outlast its long guns with shotgunners and flamethrowers. The pull toward a kind falls
-// with the square of how far its card is behind the best one, since a card a level or two
-// behind fights weaker than the kind it would replace.
-void Counter(const Soldiers& field, std::array<float, kKinds>& mix) {
-  constexpr float kStrength = 6.0f;
-  constexpr int kEnoughToJudge = 4;
-  const auto& e = field.enemyKinds;
-  const int seen = e[0] + e[1] + e[2] + e[3] + e[4];
-  if (seen < kEnoughToJudge) return;
-  const float close = static_cast<float>(e[1] + e[4]) / static_cast<float>(seen);
-  const float longGuns = static_cast<float>(e[0] + e[3]) / static_cast<float>(seen);
-  int top = 1;
-  for (int k = 0; k < kKinds; ++k) top = std::max(top, game::SaveLoadManager::GetCardUpgradedLevel(true, k));
-  auto pull = [&mix, top](int k, float share) {
-    const float lag =
-        static_cast<float>(game::SaveLoadManager::GetCardUpgradedLevel(true, k)) / static_cast<float>(top);
-    mix[static_cast<size_t>(k)] *= 1.0f + kStrength * share * (lag * lag);
-  };
-  pull(3, close);
-  pull(1, longGuns);
-  pull(4, longGuns);
 }
 
 }  // namespace
@@ -399,9 +375,9 @@ int AutoPlayer::CrowdedEnemyTrench() const {
 int AutoPlayer::WantedSoldier(int money) const {
   game::InGameUI& ui = *view_.ui;
   const Soldiers field = Field(view_.spawner);
-  // The mix it aims for, bent by what the field shows: the counter to the opponent's kinds,
-  // short guns for crowded trenches, long rifles for a spread-out enemy line or the guarded
-  // tower, a commander once there is a group for him to lead.
+  // The mix it aims for, bent by what the field shows: short guns for crowded trenches, long
+  // rifles for a spread-out enemy line or the guarded tower, a commander once there is a group
+  // for him to lead.
   std::array<float, kKinds> mix = kMix;
   if (CrowdedEnemyTrench() >= 4) {
     mix[1] *= 2.0f;
@@ -414,14 +390,17 @@ int AutoPlayer::WantedSoldier(int money) const {
   }
   const std::optional<Target> cur = Current();
   if ((!field.enemyAt.empty() && farZ - nearZ > 15.0f) || (cur && cur->tower)) mix[3] *= 2.0f;
-  Counter(field, mix);
   const int commanders = field.playerKinds[2];
   mix[2] = field.player - commanders >= 6 * (commanders + 1) ? 100.0f : commanders > 0 ? 0.2f : 0.5f;
-  // A kind only just unlocked fights a level or two below the rest: fewer of those.
+  // A kind only just unlocked fights a level or two below the rest: far fewer of those, by
+  // the square of its card's level over the best one's, since the mix leans on the two kinds
+  // a campaign unlocks last.
   int top = 1;
   for (int k = 0; k < kKinds; ++k) top = std::max(top, game::SaveLoadManager::GetCardUpgradedLevel(true, k));
-  for (int k = 0; k < kKinds; ++k)
-    mix[static_cast<size_t>(k)] *= static_cast<float>(game::SaveLoadManager::GetCardUpgradedLevel(true, k)) / top;
+  for (int k = 0; k < kKinds; ++k) {
+    const float lag = static_cast<float>(game::SaveLoadManager::GetCardUpgradedLevel(true, k)) / top;
+    mix[static_cast<size_t>(k)] *= lag * lag;
+  }
   int wanted = -1, cheapest = -1;
   float bestShare = 1e9f;
   for (int k = 0; k < kKinds && k < static_cast<int>(ui.soldierButtons.size()); ++k) {

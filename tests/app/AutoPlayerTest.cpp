@@ -162,7 +162,7 @@ TEST_F(AutoPlayerTest, WinsAStageOneBattle) {
   EXPECT_GE(spawner_->poseData(true).size(), 10u);
 }
 
-TEST_F(AutoPlayerTest, WithEveryKindUnlockedItBuysMostlyRiflemenBackedByTheOthers) {
+TEST_F(AutoPlayerTest, WithEveryKindUnlockedItBuysMostlyMarksmenAndFlamethrowersBackedByTheOthers) {
   for (int k = 0; k < 5; ++k) game::SaveLoadManager::SetCardUpgradedLevel(true, k, 1);
   Start();
   std::array<int, 5> bought{};
@@ -177,7 +177,8 @@ TEST_F(AutoPlayerTest, WithEveryKindUnlockedItBuysMostlyRiflemenBackedByTheOther
     ++bought[static_cast<size_t>(last->gameObject().GetComponent<game::SoldierBehaviour>()->soldierIndex)];
   }
   EXPECT_GE(std::count_if(bought.begin(), bought.end(), [](int n) { return n > 0; }), 3);
-  EXPECT_EQ(std::max_element(bought.begin(), bought.end()) - bought.begin(), 0);
+  EXPECT_GT(bought[3] + bought[4], bought[0] + bought[1] + bought[2])
+      << bought[0] << " " << bought[1] << " " << bought[2] << " " << bought[3] << " " << bought[4];
 }
 
 // With every card at level 3 (the marksman's at the level given) and money to spare, what
@@ -202,21 +203,11 @@ std::array<int, 5> AutoPlayerTest::BoughtAgainst(int enemyKind, int marksmanLeve
   return bought;
 }
 
-TEST_F(AutoPlayerTest, OutrangesCloseFightersWithMarksmen) {
-  const std::array<int, 5> bought = BoughtAgainst(4);
-  EXPECT_GT(bought[3], bought[0] + bought[1] + bought[2] + bought[4])
-      << bought[0] << " " << bought[1] << " " << bought[2] << " " << bought[3] << " " << bought[4];
-}
-
-TEST_F(AutoPlayerTest, PullsLittleTowardAKindWhoseCardLagsTwoLevels) {
-  const std::array<int, 5> bought = BoughtAgainst(4, 1);
-  EXPECT_LT(bought[3], bought[0])
-      << bought[0] << " " << bought[1] << " " << bought[2] << " " << bought[3] << " " << bought[4];
-}
-
-TEST_F(AutoPlayerTest, OutlastsLongGunsWithShotgunnersAndFlamethrowers) {
-  const std::array<int, 5> bought = BoughtAgainst(0);
-  EXPECT_GT(bought[1] + bought[4], bought[0] + bought[3])
+TEST_F(AutoPlayerTest, BuysFewOfAKindWhoseCardLagsTwoLevels) {
+  const std::array<int, 5> bought = BoughtAgainst(0, 1);
+  const int all = bought[0] + bought[1] + bought[2] + bought[3] + bought[4];
+  EXPECT_GT(all, 8);
+  EXPECT_LE(5 * bought[3], all)
       << bought[0] << " " << bought[1] << " " << bought[2] << " " << bought[3] << " " << bought[4];
 }
 
