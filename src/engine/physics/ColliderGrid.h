@@ -2,6 +2,9 @@
 #include <bit>
 #include <cstdint>
 #include <vector>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/physics/Geometry.h"
 
@@ -64,13 +67,29 @@ class ColliderGrid {
     int id;
     bool spread;  // over several cells
   };
+  // An entry's ground rectangle as (min x, min z, -max x, -max z): it meets a query's
+  // rectangle when all four are at most the query's (max x, max z, -min x, -min z), one
+  // compare for the four sides.
+  struct alignas(16) Ground {
+    float v[4];
+  };
+  // A row of cells, its items side by side column by column (ids rising in each), so a
+  // walk over neighbouring cells reads one run of memory and tests the rectangles before
+  // it reads anything else of an item.
+  struct CellRow {
+    std::vector<int> start;  // cols + 1: column c holds [start[c], start[c + 1])
+    std::vector<Ground> ground;
+    std::vector<Item> items;
+    void Insert(int column, const Item& item);
+    void Erase(int column, int id);
+    Item* Find(int column, int id);
+  };
   struct Grid {
     float originX = 0.0f, originZ = 0.0f, inv = 0.5f;
     int cols = 0, rows = 0;
     float reach = 0.0f;  // how far centred entries may stick out of their centre, at most
-    std::vector<std::vector<Item>> cells;  // ids rising in each
-    std::vector<int> rowItems;             // items in each row of cells: a walk skips empty rows
-    std::vector<Item> listed;              // ids rising
+    std::vector<CellRow> cells;  // by row
+    std::vector<Item> listed;  // ids rising
     int count = 0;
 
     // The cells of the bounds, clamped to the grid; false when they miss the grid.
@@ -80,7 +99,6 @@ class ColliderGrid {
     bool Covers(float minX, float minZ, float maxX, float maxZ) const;
     int Column(float x) const { return static_cast<int>((x - originX) * inv); }
     int Row(float z) const { return static_cast<int>((z - originZ) * inv); }
-    std::vector<Item>& Cell(int x, int z) { return cells[static_cast<size_t>(z) * cols + x]; }
 
     template <class Fn>
     bool Visit(const Aabb& q, Fn& fn) const {
@@ -91,22 +109,47 @@ class ColliderGrid {
       }
       int x0, z0, x1, z1;
       if (!Range(q.min.x - reach, q.min.z - reach, q.max.x + reach, q.max.z + reach, x0, z0, x1, z1)) return false;
+      const Ground limit{{q.max.x, q.max.z, -q.min.x, -q.min.z}};
+      constexpr int kBatch = 64;
+      int met[kBatch];
       for (int z = z0; z <= z1; ++z) {
-        if (rowItems[static_cast<size_t>(z)] == 0) continue;
-        for (int x = x0; x <= x1; ++x) {
-          for (const Item& it : cells[static_cast<size_t>(z) * cols + x]) {
-            const Aabb& b = it.e.bounds;
-            // One branch for the four sides: most items fail on one of them at random.
-            if (!((b.min.x <= q.max.x) & (q.min.x <= b.max.x) & (b.min.z <= q.max.z) & (q.min.z <= b.max.z))) continue;
+        const CellRow& row = cells[static_cast<size_t>(z)];
+        const int* start = row.start.data();
+        int k = start[x0];
+        const int end = start[x1 + 1];
+        while (k < end) {
+          // The rectangles first, without a branch per item: those that meet are noted.
+          const int stop = end - k > kBatch ? k + kBatch : end;
+          int n = 0;
+          for (; k < stop; ++k) {
+            met[n] = k;
+            n += Meets(row.ground[static_cast<size_t>(k)], limit);
+          }
+          for (int j = 0; j < n; ++j) {
+            const Item& it = row.items[static_cast<size_t>(met[j])];
             // One over several cells answers only in the first cell it shares with the walk.
-            if (it.spread && ((x > x0 && Column(b.min.x) < x) || (z > z0 && Row(b.min.z) < z))) continue;
+            if (it.spread) {
+              const Aabb& b = it.e.bounds;
+              const int x = ColumnOf(row, met[j]);
+              if ((x > x0 && Column(b.min.x) < x) || (z > z0 && Row(b.min.z) < z)) continue;
+            }
             if (fn(it.id, it.e)) return true;
           }
         }
       }
       return false;
     }
+    // The column of the row's k-th item.
+    int ColumnOf(const CellRow& row, int k) const;
   };
+  static bool Meets(const Ground& g, const Ground& limit) {
+#if defined(__SSE2__)
+    return _mm_movemask_ps(_mm_cmple_ps(_mm_load_ps(g.v), _mm_load_ps(limit.v))) == 15;
+#else
+    return (g.v[0] <= limit.v[0]) & (g.v[1] <= limit.v[1]) & (g.v[2] <= limit.v[2]) & (g.v[3] <= limit.v[3]);
+#endif
+  }
+  static Ground GroundOf(const Aabb& b) { return Ground{{b.min.x, b.min.z, -b.max.x, -b.max.z}}; }
 
   void PlaceEntry(int id);
   void UnplaceEntry(int id);
