@@ -110,34 +110,41 @@ class ColliderGrid {
       int x0, z0, x1, z1;
       if (!Range(q.min.x - reach, q.min.z - reach, q.max.x + reach, q.max.z + reach, x0, z0, x1, z1)) return false;
       const Ground limit{{q.max.x, q.max.z, -q.min.x, -q.min.z}};
-      constexpr int kBatch = 64;
-      int met[kBatch];
+      // The rectangles first, row by row, without a branch per item: those that meet are
+      // noted, and only they are read and handed on, in the walk's order.
+      constexpr int kBatch = 128;
+      const Item* met[kBatch];
+      int metRow[kBatch];
+      int n = 0;
+      auto handOn = [&]() {
+        for (int j = 0; j < n; ++j) {
+          const Item& it = *met[j];
+          // One over several cells answers only in the first cell it shares with the walk.
+          if (it.spread) [[unlikely]] {
+            const Aabb& b = it.e.bounds;
+            const int z = metRow[j];
+            const CellRow& row = cells[static_cast<size_t>(z)];
+            const int x = ColumnOf(row, static_cast<int>(&it - row.items.data()));
+            if ((x > x0 && Column(b.min.x) < x) || (z > z0 && Row(b.min.z) < z)) continue;
+          }
+          if (fn(it.id, it.e)) return true;
+        }
+        n = 0;
+        return false;
+      };
       for (int z = z0; z <= z1; ++z) {
         const CellRow& row = cells[static_cast<size_t>(z)];
-        const int* start = row.start.data();
-        int k = start[x0];
-        const int end = start[x1 + 1];
-        while (k < end) {
-          // The rectangles first, without a branch per item: those that meet are noted.
-          const int stop = end - k > kBatch ? k + kBatch : end;
-          int n = 0;
-          for (; k < stop; ++k) {
-            met[n] = k;
-            n += Meets(row.ground[static_cast<size_t>(k)], limit);
-          }
-          for (int j = 0; j < n; ++j) {
-            const Item& it = row.items[static_cast<size_t>(met[j])];
-            // One over several cells answers only in the first cell it shares with the walk.
-            if (it.spread) {
-              const Aabb& b = it.e.bounds;
-              const int x = ColumnOf(row, met[j]);
-              if ((x > x0 && Column(b.min.x) < x) || (z > z0 && Row(b.min.z) < z)) continue;
-            }
-            if (fn(it.id, it.e)) return true;
-          }
+        const int end = row.start[static_cast<size_t>(x1) + 1];
+        const Ground* ground = row.ground.data();
+        const Item* items = row.items.data();
+        for (int k = row.start[static_cast<size_t>(x0)]; k < end; ++k) {
+          if (n == kBatch && handOn()) return true;
+          met[n] = items + k;
+          metRow[n] = z;
+          n += Meets(ground[k], limit);
         }
       }
-      return false;
+      return handOn();
     }
     // The column of the row's k-th item.
     int ColumnOf(const CellRow& row, int k) const;

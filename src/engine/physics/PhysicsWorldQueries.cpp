@@ -134,8 +134,8 @@ void PhysicsWorld::Impl::EnsureIndex() {
 
 namespace {
 
-// Calls fn(slot) for every collider the box touches, in the index's order, until fn
-// returns true.
+// Calls fn(slot, entry, hit) for colliders the box may touch, in the index's order, until fn
+// returns true; `hit` says whether it does.
 template <class Fn>
 bool VisitTouching(PhysicsWorld::Impl& w, const BoxQuery& query, uint32_t mask, Fn&& fn) {
   if (!w.indexValid || w.indexFrame != Time::frameCount()) w.EnsureIndex();
@@ -146,43 +146,45 @@ bool VisitTouching(PhysicsWorld::Impl& w, const BoxQuery& query, uint32_t mask, 
   const int count = static_cast<int>(w.entries.size());
   const Vector3& innerMin = query.innerMin;
   const Vector3& innerMax = query.innerMax;
-  // `ground`: the grid has already found the bounds meeting the query's across the ground.
+  // Whether the collider in the slot is hit. `ground`: the grid has already found the
+  // bounds meeting the query's across the ground. The quick tests run without branches
+  // (candidates touch or not at random); only an undecided one takes the full test.
   auto test = [&](int id, const PhysicsWorld::Impl::QueryEntry& e, auto ground)
       __attribute__((always_inline)) {
     const Aabb& b = e.bounds;
-    if (e.flag && !triggers) return false;
-    if constexpr (decltype(ground)::value) {
-      if (!(b.min.y <= qa.max.y && qa.min.y <= b.max.y)) return false;
-    } else if (!b.Overlaps(qa)) {
-      return false;
-    }
+    int met = !(e.flag & !triggers) & (b.min.y <= qa.max.y) & (qa.min.y <= b.max.y);
+    if constexpr (!decltype(ground)::value)
+      met &= (b.min.x <= qa.max.x) & (qa.min.x <= b.max.x) & (b.min.z <= qa.max.z) & (qa.min.z <= b.max.z);
     int quick = -1;
     if (aligned) {
-      const bool inside = (b.min.x >= innerMin.x) & (b.min.y >= innerMin.y) & (b.min.z >= innerMin.z) &
-                          (b.max.x <= innerMax.x) & (b.max.y <= innerMax.y) & (b.max.z <= innerMax.z);
-      if (inside)
-        quick = 1;
-      else if (e.kind == PhysicsWorld::Impl::kUprightCapsule)
-        quick = AlignedBoxUprightCapsuleIntersect(box.center, box.halfExtents, e.center, e.reach.y, e.reach.x);
-      else if (e.kind == PhysicsWorld::Impl::kAlignedBox)
-        quick = AlignedBoxesIntersect(box.center, box.halfExtents, e.center, e.reach);
+      const int inside = (b.min.x >= innerMin.x) & (b.min.y >= innerMin.y) & (b.min.z >= innerMin.z) &
+                         (b.max.x <= innerMax.x) & (b.max.y <= innerMax.y) & (b.max.z <= innerMax.z);
+      const int capsule =
+          AlignedBoxUprightCapsuleIntersect(box.center, box.halfExtents, e.center, e.reach.y, e.reach.x);
+      const int boxes = AlignedBoxesIntersect(box.center, box.halfExtents, e.center, e.reach);
+      quick = e.kind == PhysicsWorld::Impl::kUprightCapsule ? capsule
+              : e.kind == PhysicsWorld::Impl::kAlignedBox   ? boxes
+                                                            : -1;
+      quick = inside ? 1 : quick;
     }
-    if (quick == 0 || (quick < 0 && !Intersects(box, w.shapes[id]))) return false;
-    return w.queryColliders[id] != nullptr && fn(id, e);
+    quick *= met;
+    if (quick < 0) [[unlikely]]
+      quick = Intersects(box, w.shapes[id]);
+    return quick & (w.queryColliders[id] != nullptr);
   };
   if (w.visiting > 0) {
     // Nested in another visit: the index is busy, so look at every entry.
     VisitGuard guard(w.visiting);
     for (int id = 0; id < count; ++id)
       if (w.snaps[id].indexed && (w.GroupOf(w.snaps[id].layer) & mask) &&
-          test(id, w.entries[id], std::false_type{}))
+          fn(id, w.entries[id], test(id, w.entries[id], std::false_type{})))
         return true;
     return false;
   }
   VisitGuard guard(w.visiting);
   return w.index.Visit(
       qa, mask, [&](int id, const PhysicsWorld::Impl::QueryEntry& e) __attribute__((always_inline)) {
-        return test(id, e, std::true_type{});
+        return fn(id, e, test(id, e, std::true_type{}));
       });
 }
 
@@ -223,14 +225,16 @@ struct Hits {
   size_t n = 0;
   std::vector<uint64_t> keys;
 
-  void Add(uint32_t o, int s) __attribute__((always_inline)) {
+  // Adds the hit when `hit` is 1; 0 leaves it out, without a branch while few.
+  void AddIf(uint32_t o, int s, int hit) __attribute__((always_inline)) {
     if (n < kPlaced) [[likely]] {
       order[n] = o;
       slot[n] = s;
-    } else {
+      n += static_cast<size_t>(hit);
+    } else if (hit) {
       Spill(o, s);
+      ++n;
     }
-    ++n;
   }
   void Spill(uint32_t o, int s) {
     if (n == kPlaced)
@@ -268,7 +272,7 @@ struct Hits {
 bool PhysicsWorld::VisitBox(const BoxQuery& box, int layerMask, void* ctx, Visitor fn) {
   Impl& w = *impl_;
   return VisitTouching(w, box, static_cast<uint32_t>(layerMask),
-                       [&](int slot, const Impl::QueryEntry&) { return fn(ctx, *w.queryColliders[slot]); });
+                       [&](int slot, const Impl::QueryEntry&, int hit) { return hit && fn(ctx, *w.queryColliders[slot]); });
 }
 
 int PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, int layerMask,
@@ -285,8 +289,8 @@ int PhysicsWorld::OverlapBox(const BoxQuery& box, int layerMask, std::vector<Col
   thread_local Hits hits;
   hits.n = 0;
   hits.keys.clear();
-  VisitTouching(w, box, static_cast<uint32_t>(layerMask), [&](int slot, const Impl::QueryEntry& e) {
-    hits.Add(e.order, slot);
+  VisitTouching(w, box, static_cast<uint32_t>(layerMask), [&](int slot, const Impl::QueryEntry& e, int hit) {
+    hits.AddIf(e.order, slot, hit);
     return false;
   });
   hits.Write(w.queryColliders, results);
@@ -311,7 +315,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
   auto test = [&](int id, const Impl::QueryEntry& e) {
     if (!(e.flag && !triggers) && e.bounds.Overlaps(qa) && SphereIntersects(center, radius, w.shapes[id]) &&
         w.queryColliders[id])
-      hits.Add(e.order, id);
+      hits.AddIf(e.order, id, 1);
     return false;
   };
   if (w.visiting > 0) {
