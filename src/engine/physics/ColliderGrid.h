@@ -47,10 +47,12 @@ class ColliderGrid {
   // Calls fn(id, entry) once for every entry on a layer of `layerMask` whose bounds meet
   // the query's on the ground plane (the caller tests the rest). Stops and returns true
   // when fn returns true. The grids must not change during a visit.
-  template <class Fn>
+  // `rowByRow`: hand entries on after each row of cells, for a caller likely to stop early;
+  // otherwise after many rows, with fewer turns of the loops.
+  template <bool rowByRow = true, class Fn>
   bool Visit(const Aabb& q, uint32_t layerMask, Fn&& fn) const {
     for (uint32_t m = layerMask & present_; m != 0; m &= m - 1)
-      if (grids_[std::countr_zero(m)].Visit(q, fn)) return true;
+      if (grids_[std::countr_zero(m)].template Visit<rowByRow>(q, fn)) return true;
     return false;
   }
 
@@ -100,7 +102,7 @@ class ColliderGrid {
     int Column(float x) const { return static_cast<int>((x - originX) * inv); }
     int Row(float z) const { return static_cast<int>((z - originZ) * inv); }
 
-    template <class Fn>
+    template <bool rowByRow, class Fn>
     bool Visit(const Aabb& q, Fn& fn) const {
       for (const Item& it : listed) {
         const Aabb& b = it.e.bounds;
@@ -110,8 +112,8 @@ class ColliderGrid {
       int x0, z0, x1, z1;
       if (!Range(q.min.x - reach, q.min.z - reach, q.max.x + reach, q.max.z + reach, x0, z0, x1, z1)) return false;
       const Ground limit{{q.max.x, q.max.z, -q.min.x, -q.min.z}};
-      // The rectangles first, row by row, without a branch per item: those that meet are
-      // noted, and only they are read and handed on, in the walk's order.
+      // The rectangles first, a row at a time, without a branch per item: those that meet
+      // are noted, and only they are read and handed on, in the walk's order.
       constexpr int kBatch = 128;
       const Item* met[kBatch];
       int metRow[kBatch];
@@ -143,6 +145,7 @@ class ColliderGrid {
           metRow[n] = z;
           n += Meets(ground[k], limit);
         }
+        if (rowByRow && n > 0 && handOn()) return true;
       }
       return handOn();
     }

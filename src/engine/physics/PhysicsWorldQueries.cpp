@@ -136,35 +136,36 @@ namespace {
 
 // Calls fn(slot, entry, hit) for colliders the box may touch, in the index's order, until fn
 // returns true; `hit` says whether it does.
-template <class Fn>
+template <bool rowByRow, class Fn>
 bool VisitTouching(PhysicsWorld::Impl& w, const BoxQuery& query, uint32_t mask, Fn&& fn) {
   if (!w.indexValid || w.indexFrame != Time::frameCount()) w.EnsureIndex();
   const OrientedBox& box = query.box;
-  const Aabb& qa = query.bounds;
-  const bool triggers = Physics::queriesHitTriggers();
+  // Copies, so the tests below keep them at hand whatever the visitor writes.
+  const Aabb qa = query.bounds;
+  const Vector3 center = box.center, half = box.halfExtents;
+  const Vector3 innerMin = query.innerMin, innerMax = query.innerMax;
+  const int triggers = Physics::queriesHitTriggers();
   const bool aligned = query.aligned;
   const int count = static_cast<int>(w.entries.size());
-  const Vector3& innerMin = query.innerMin;
-  const Vector3& innerMax = query.innerMax;
   // Whether the collider in the slot is hit. `ground`: the grid has already found the
   // bounds meeting the query's across the ground. The quick tests run without branches
-  // (candidates touch or not at random); only an undecided one takes the full test.
+  // on their outcome (candidates touch or not at random); only an undecided one takes the
+  // full test.
   auto test = [&](int id, const PhysicsWorld::Impl::QueryEntry& e, auto ground)
       __attribute__((always_inline)) {
     const Aabb& b = e.bounds;
-    int met = !(e.flag & !triggers) & (b.min.y <= qa.max.y) & (qa.min.y <= b.max.y);
+    int met = (e.flag <= triggers) & (b.min.y <= qa.max.y) & (qa.min.y <= b.max.y);
     if constexpr (!decltype(ground)::value)
       met &= (b.min.x <= qa.max.x) & (qa.min.x <= b.max.x) & (b.min.z <= qa.max.z) & (qa.min.z <= b.max.z);
     int quick = -1;
     if (aligned) {
       const int inside = (b.min.x >= innerMin.x) & (b.min.y >= innerMin.y) & (b.min.z >= innerMin.z) &
                          (b.max.x <= innerMax.x) & (b.max.y <= innerMax.y) & (b.max.z <= innerMax.z);
-      const int capsule =
-          AlignedBoxUprightCapsuleIntersect(box.center, box.halfExtents, e.center, e.reach.y, e.reach.x);
-      const int boxes = AlignedBoxesIntersect(box.center, box.halfExtents, e.center, e.reach);
-      quick = e.kind == PhysicsWorld::Impl::kUprightCapsule ? capsule
-              : e.kind == PhysicsWorld::Impl::kAlignedBox   ? boxes
-                                                            : -1;
+      // The kind is the same for most entries in a crowd, so this branch is foreseen.
+      if (e.kind == PhysicsWorld::Impl::kUprightCapsule)
+        quick = AlignedBoxUprightCapsuleIntersect(center, half, e.center, e.reach.y, e.reach.x);
+      else if (e.kind == PhysicsWorld::Impl::kAlignedBox)
+        quick = AlignedBoxesIntersect(center, half, e.center, e.reach);
       quick = inside ? 1 : quick;
     }
     quick *= met;
@@ -182,7 +183,7 @@ bool VisitTouching(PhysicsWorld::Impl& w, const BoxQuery& query, uint32_t mask, 
     return false;
   }
   VisitGuard guard(w.visiting);
-  return w.index.Visit(
+  return w.index.Visit<rowByRow>(
       qa, mask, [&](int id, const PhysicsWorld::Impl::QueryEntry& e) __attribute__((always_inline)) {
         return fn(id, e, test(id, e, std::true_type{}));
       });
@@ -271,7 +272,7 @@ struct Hits {
 
 bool PhysicsWorld::VisitBox(const BoxQuery& box, int layerMask, void* ctx, Visitor fn) {
   Impl& w = *impl_;
-  return VisitTouching(w, box, static_cast<uint32_t>(layerMask),
+  return VisitTouching<true>(w, box, static_cast<uint32_t>(layerMask),
                        [&](int slot, const Impl::QueryEntry&, int hit) { return hit && fn(ctx, *w.queryColliders[slot]); });
 }
 
@@ -289,7 +290,7 @@ int PhysicsWorld::OverlapBox(const BoxQuery& box, int layerMask, std::vector<Col
   thread_local Hits hits;
   hits.n = 0;
   hits.keys.clear();
-  VisitTouching(w, box, static_cast<uint32_t>(layerMask), [&](int slot, const Impl::QueryEntry& e, int hit) {
+  VisitTouching<false>(w, box, static_cast<uint32_t>(layerMask), [&](int slot, const Impl::QueryEntry& e, int hit) {
     hits.AddIf(e.order, slot, hit);
     return false;
   });
