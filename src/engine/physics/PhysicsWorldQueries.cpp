@@ -135,9 +135,11 @@ void PhysicsWorld::Impl::EnsureIndex() {
 namespace {
 
 // Calls fn(slot, entry, hit) for colliders the box may touch, in the index's order, until fn
-// returns true; `hit` says whether it does.
+// returns true; `hit` says whether it does. The `first` slot, while its collider's creation
+// order is still `firstOrder`, is offered before the rest (and may be offered again among them).
 template <bool rowByRow, class Fn>
-bool VisitTouching(PhysicsWorld::Impl& w, const BoxQuery& query, uint32_t mask, Fn&& fn) {
+bool VisitTouching(PhysicsWorld::Impl& w, const BoxQuery& query, uint32_t mask, Fn&& fn, int first = -1,
+                   uint32_t firstOrder = 0) {
   if (!w.indexValid || w.indexFrame != Time::frameCount()) w.EnsureIndex();
   const OrientedBox& box = query.box;
   // Copies, so the tests below keep them at hand whatever the visitor writes.
@@ -173,6 +175,10 @@ bool VisitTouching(PhysicsWorld::Impl& w, const BoxQuery& query, uint32_t mask, 
       quick = Intersects(box, w.shapes[id]);
     return quick & (w.queryColliders[id] != nullptr);
   };
+  if (first >= 0 && first < count && w.snaps[first].indexed && w.entries[first].order == firstOrder &&
+      (w.GroupOf(w.snaps[first].layer) & mask) &&
+      fn(first, w.entries[first], test(first, w.entries[first], std::false_type{})))
+    return true;
   if (w.visiting > 0) {
     // Nested in another visit: the index is busy, so look at every entry.
     VisitGuard guard(w.visiting);
@@ -274,6 +280,19 @@ bool PhysicsWorld::VisitBox(const BoxQuery& box, int layerMask, void* ctx, Visit
   Impl& w = *impl_;
   return VisitTouching<true>(w, box, static_cast<uint32_t>(layerMask),
                        [&](int slot, const Impl::QueryEntry&, int hit) { return hit && fn(ctx, *w.queryColliders[slot]); });
+}
+
+bool PhysicsWorld::CheckBox(const BoxQuery& box, int layerMask, QueryHint& hint) {
+  Impl& w = *impl_;
+  // The hint names a slot and the creation order of its collider then: a slot since given
+  // to another collider is not tried.
+  return VisitTouching<true>(
+      w, box, static_cast<uint32_t>(layerMask),
+      [&](int slot, const Impl::QueryEntry& e, int hit) {
+        if (hit) hint = QueryHint{slot, e.order};
+        return hit != 0;
+      },
+      hint.slot, hint.order);
 }
 
 int PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, int layerMask,
