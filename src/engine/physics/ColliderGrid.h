@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <vector>
@@ -116,38 +117,40 @@ class ColliderGrid {
       // are noted, and only they are read and handed on, in the walk's order.
       constexpr int kBatch = 128;
       const Item* met[kBatch];
-      int metRow[kBatch];
-      int n = 0;
-      auto handOn = [&]() {
-        for (int j = 0; j < n; ++j) {
+      auto handOn = [&](int count) {
+        for (int j = 0; j < count; ++j) {
           const Item& it = *met[j];
-          // One over several cells answers only in the first cell it shares with the walk.
+          // One over several cells answers only in the first cell it shares with the walk:
+          // the row and column of its least corner, or the walk's first where it starts before.
           if (it.spread) [[unlikely]] {
-            const Aabb& b = it.e.bounds;
-            const int z = metRow[j];
-            const CellRow& row = cells[static_cast<size_t>(z)];
-            const int x = ColumnOf(row, static_cast<int>(&it - row.items.data()));
-            if ((x > x0 && Column(b.min.x) < x) || (z > z0 && Row(b.min.z) < z)) continue;
+            const CellRow& first = cells[static_cast<size_t>(std::max(z0, Row(it.e.bounds.min.z)))];
+            const Item* at = first.items.data();
+            if (&it < at || &it >= at + first.items.size() ||
+                ColumnOf(first, static_cast<int>(&it - at)) != std::max(x0, Column(it.e.bounds.min.x)))
+              continue;
           }
           if (fn(it.id, it.e)) return true;
         }
-        n = 0;
         return false;
       };
+      int n = 0;
       for (int z = z0; z <= z1; ++z) {
         const CellRow& row = cells[static_cast<size_t>(z)];
         const int end = row.start[static_cast<size_t>(x1) + 1];
         const Ground* ground = row.ground.data();
         const Item* items = row.items.data();
-        for (int k = row.start[static_cast<size_t>(x0)]; k < end; ++k) {
-          if (n == kBatch && handOn()) return true;
-          met[n] = items + k;
-          metRow[n] = z;
-          n += Meets(ground[k], limit);
+        for (int k = row.start[static_cast<size_t>(x0)]; k < end;) {
+          for (const int stop = std::min(end, k + kBatch - n); k < stop; ++k) {
+            met[n] = items + k;
+            n += Meets(ground[k], limit);
+          }
+          if (n == kBatch || (rowByRow && n > 0)) {
+            if (handOn(n)) return true;
+            n = 0;
+          }
         }
-        if (rowByRow && n > 0 && handOn()) return true;
       }
-      return handOn();
+      return handOn(n);
     }
     // The column of the row's k-th item.
     int ColumnOf(const CellRow& row, int k) const;
