@@ -65,7 +65,7 @@ class ColliderGrid {
     Where where = Where::Out;
   };
   // An entry in a cell or the list.
-  struct Item {
+  struct alignas(64) Item {  // one cache line each
     Entry e;
     int id;
     bool spread;  // over several cells
