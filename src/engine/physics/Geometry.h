@@ -73,8 +73,9 @@ int AlignedBoxesIntersect(const OrientedBox& a, const OrientedBox& b);
 inline int AlignedBoxesIntersect(Vector3 centerA, Vector3 halfA, Vector3 centerB, Vector3 halfB) {
   const Vector3 d = glm::abs(centerB - centerA);
   const Vector3 reach = halfA + halfB;
-  // Wider than both the axes' tilt allowance and the full test's padding.
-  const float slack = 1e-4f + 1e-5f * (d.x + d.y + d.z + reach.x + reach.y + reach.z);
+  // Wider than both the axes' tilt allowance and the full test's padding (summed as a tree:
+  // a chain of additions would hold up every query's test of every candidate).
+  const float slack = 1e-4f + 1e-5f * (((d.x + d.y) + (d.z + reach.x)) + (reach.y + reach.z));
   const Vector3 gap = d - reach;
   // Without branches: a query's candidates touch or not at random.
   const int near = (gap.x <= slack) & (gap.y <= slack) & (gap.z <= slack);
@@ -93,8 +94,8 @@ inline int AlignedBoxUprightCapsuleIntersect(Vector3 center, Vector3 halfExtents
   const Vector3 d = glm::abs(capsuleCenter - center);
   const Vector3 out = glm::max(d - halfExtents - Vector3(0.0f, coreHalf, 0.0f), Vector3(0.0f));
   const float dist2 = glm::dot(out, out);
-  const float slack =
-      1e-4f + 1e-5f * (d.x + d.y + d.z + halfExtents.x + halfExtents.y + halfExtents.z + coreHalf + radius);
+  const float slack = 1e-4f + 1e-5f * (((d.x + d.y) + (d.z + coreHalf)) +
+                                       ((halfExtents.x + halfExtents.y) + (halfExtents.z + radius)));
   const float far = radius + slack, near = radius - slack > 0.0f ? radius - slack : 0.0f;
   const int within = dist2 <= far * far, sure = dist2 < near * near;
   return within * (2 * sure - 1);
