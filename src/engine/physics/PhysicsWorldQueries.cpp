@@ -161,14 +161,16 @@ bool VisitTouching(PhysicsWorld::Impl& w, const BoxQuery& query, uint32_t mask, 
       met &= (b.min.x <= qa.max.x) & (qa.min.x <= b.max.x) & (b.min.z <= qa.max.z) & (qa.min.z <= b.max.z);
     int quick = -1;
     if (aligned) {
-      const int inside = (b.min.x >= innerMin.x) & (b.min.y >= innerMin.y) & (b.min.z >= innerMin.z) &
-                         (b.max.x <= innerMax.x) & (b.max.y <= innerMax.y) & (b.max.z <= innerMax.z);
-      // The kind is the same for most entries in a crowd, so this branch is foreseen.
+      // The kind is the same for most entries in a crowd, so this branch is foreseen. The
+      // quick tests settle what lies well inside by themselves; any other shape held by the
+      // inner box touches.
       if (e.kind == PhysicsWorld::Impl::kUprightCapsule)
         quick = AlignedBoxUprightCapsuleIntersect(center, half, e.center, e.reach.y, e.reach.x);
       else if (e.kind == PhysicsWorld::Impl::kAlignedBox)
         quick = AlignedBoxesIntersect(center, half, e.center, e.reach);
-      quick = inside ? 1 : quick;
+      else if ((b.min.x >= innerMin.x) & (b.min.y >= innerMin.y) & (b.min.z >= innerMin.z) &
+               (b.max.x <= innerMax.x) & (b.max.y <= innerMax.y) & (b.max.z <= innerMax.z))
+        quick = 1;
     }
     quick *= met;
     if (quick < 0) [[unlikely]]
