@@ -198,8 +198,8 @@ bool VisitTouching(PhysicsWorld::Impl& w, const BoxQuery& query, uint32_t mask, 
 }
 
 // The places of up to N values in rising order, each found by counting the values below
-// it: the counts compare four at a time, with no branch. N is 16 or 32; `v` holds N
-// values, those past the first n the greatest there is.
+// it: the counts compare four at a time, with no branch. N is a multiple of 8 up to 32;
+// `v` holds N values, those past the first n the greatest there is.
 template <size_t N>
 void Ranks(const uint32_t* v, size_t n, uint32_t* rank) {
 #if defined(__SSE2__)
@@ -255,11 +255,15 @@ struct Hits {
     out.resize(n);
     if (n <= kPlaced) {
       uint32_t rank[kPlaced];
-      std::fill(order + n, order + (n <= 16 ? 16 : kPlaced), ~0u);
-      if (n <= 16)
-        Ranks<16>(order, n, rank);
-      else
-        Ranks<kPlaced>(order, n, rank);
+      // Compared against the next multiple of eight values, so few hits cost few compares.
+      std::fill(order + n, order + ((n + 7) & ~size_t(7)), ~0u);
+      switch ((n + 7) / 8) {
+        case 0:
+        case 1: Ranks<8>(order, n, rank); break;
+        case 2: Ranks<16>(order, n, rank); break;
+        case 3: Ranks<24>(order, n, rank); break;
+        default: Ranks<kPlaced>(order, n, rank); break;
+      }
       // Creation orders are unique, so every place is taken once; should two ever be
       // equal, a place stays empty and the keys are sorted instead.
       uint64_t taken = 0;
