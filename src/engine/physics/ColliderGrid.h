@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <vector>
 #if defined(__SSE2__)
 #include <xmmintrin.h>
@@ -125,7 +126,8 @@ class ColliderGrid {
           if (it.spread) [[unlikely]] {
             const CellRow& first = cells[static_cast<size_t>(std::max(z0, Row(it.e.bounds.min.z)))];
             const Item* at = first.items.data();
-            if (&it < at || &it >= at + first.items.size() ||
+            const std::less<const Item*> before;
+            if (before(&it, at) || !before(&it, at + first.items.size()) ||
                 ColumnOf(first, static_cast<int>(&it - at)) != std::max(x0, Column(it.e.bounds.min.x)))
               continue;
           }
