@@ -213,6 +213,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     rb.angularVelocity_ = Vector3(a.x(), a.y(), a.z());
   }
   w.RemoveBodyFromWorld(br);
+  if (br.saving) std::erase(w.saving, b);
   rb.slot_ = -1;
   // Its colliders move to the next body up (or none), in slot order.
   std::vector<int> bound = br.children;

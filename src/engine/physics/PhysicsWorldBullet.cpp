@@ -234,6 +234,7 @@ void PhysicsWorld::Impl::BuildBody(int b) {
     br.body->setLinearVelocity(lin * br.body->getLinearFactor());
     br.body->setAngularVelocity(ang * br.body->getAngularFactor());
   }
+  if (!sim) MarkMoved(b);  // a new body's velocity is zero, not what its first step gives it
   br.lastPos = pos;
   br.lastRot = rot;
   br.seenStamp = 0;
@@ -312,6 +313,7 @@ void PhysicsWorld::Impl::SyncPoses(bool forStep) {
       // Bullet takes the kinematic velocity from the last pose to this one.
       br.body->setWorldTransform(btTransform(ToBt(rot), ToBt(pos)));
       br.boundsFresh = false;
+      MarkMoved(b);
       // Parts on child objects may move relative to the body (animation).
       bool moved = false;
       Quaternion inv = glm::inverse(rot);
@@ -371,6 +373,46 @@ void PhysicsWorld::Impl::World::updateAabbs() {
     }
     updateSingleAabb(o);
   }
+}
+
+void PhysicsWorld::Impl::World::addRigidBody(btRigidBody* body, int group, int mask) {
+  btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+  // Kinematic bodies never sleep here (DISABLE_DEACTIVATION) and take no force: every pass
+  // Bullet makes over its moving bodies leaves them as they are.
+  if (body->isKinematicObject() && m_nonStaticRigidBodies.size() > 0 &&
+      m_nonStaticRigidBodies[m_nonStaticRigidBodies.size() - 1] == body)
+    m_nonStaticRigidBodies.pop_back();
+}
+
+void PhysicsWorld::Impl::SaveKinematicStates(btScalar dt) {
+  if (dt != savedStep) {
+    // A still body's velocity is its pose's change over the step: all are worked out anew.
+    savedStep = dt;
+    for (int b = 0; b < static_cast<int>(bodies.size()); ++b)
+      if (bodies[b].body && !bodies[b].simulated) MarkMoved(b);
+  }
+  size_t keep = 0;
+  for (int b : saving) {
+    BodyRec& br = bodies[b];
+    if (!br.body || br.simulated) {
+      br.saving = false;
+      continue;
+    }
+    btRigidBody& body = *br.body;
+    // Bullet's velocity from the pose it had at the last step to this one; once it has been
+    // worked out from two equal poses, the same two give the same again.
+    if (body.getActivationState() == ISLAND_SLEEPING) {  // Bullet leaves it as it is
+      saving[keep++] = b;
+      continue;
+    }
+    const bool still = body.getWorldTransform() == body.getInterpolationWorldTransform();
+    body.saveKinematicState(dt);
+    if (still)
+      br.saving = false;
+    else
+      saving[keep++] = b;
+  }
+  saving.resize(keep);
 }
 
 void PhysicsWorld::Impl::WriteBack() {

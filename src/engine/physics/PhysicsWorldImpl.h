@@ -58,6 +58,7 @@ struct PhysicsWorld::Impl {
     Quaternion lastRot{1, 0, 0, 0};
     btVector3 stepVelocity{0, 0, 0};  // at the start of the last step
     bool boundsFresh = false;          // kinematic: Bullet's bounds match its pose
+    bool saving = false;               // kinematic: in `saving`
     uint64_t seenStamp = 0;  // the greatest world change stamp of it and its parts when last read
   };
   // What the queries read first, per collider slot (the grid keeps a copy in its cells);
@@ -124,6 +125,12 @@ struct PhysicsWorld::Impl {
   void SyncPoses(bool forStep);
   void WriteBack();
   void EnsureBody(int b);
+  void MarkMoved(int b) {
+    if (bodies[b].saving) return;
+    bodies[b].saving = true;
+    saving.push_back(b);
+  }
+  void SaveKinematicStates(btScalar dt);
   uint32_t GroupOf(int layer) const { return 1u << (layer & 31); }
   int ChildSlot(const btCollisionObject* o, int child) const;
   bool Simulated(int body) const { return body >= 0 && bodies[body].simulated; }
@@ -155,10 +162,18 @@ struct PhysicsWorld::Impl {
   // have not moved since are not worked out again: a kinematic body, kept apart in the
   // broadphase, is left out, where the same bounds change nothing; any other object only
   // has its place in the broadphase's stages renewed, all that the same bounds would do.
+  //
+  // Bullet walks its list of moving bodies many times a step (gravity, motion, activation,
+  // forces) and does nothing there for a kinematic body that never sleeps, which ours are: that
+  // list holds the simulated bodies only. Kinematic bodies take their velocity from their last
+  // pose at the start of a step; one that stood still through the last of those gets the same
+  // velocity again, so only those moved since (`saving`) are looked at.
   struct World : btDiscreteDynamicsWorld {
     World(Impl& w)
         : btDiscreteDynamicsWorld(&w.dispatcher, &w.broadphase, &w.solver, &w.config), impl(w) {}
     void updateAabbs() override;
+    void saveKinematicState(btScalar dt) override { impl.SaveKinematicStates(dt); }
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
     Impl& impl;
   };
   World world{*this};
@@ -169,6 +184,8 @@ struct PhysicsWorld::Impl {
   std::vector<BodyRec> bodies;
   std::vector<int> freeBodies;
   std::vector<int> bodyOrder;  // simulated write-back order: parents first
+  std::vector<int> saving;     // kinematic bodies whose velocity the next step may change
+  btScalar savedStep = 0;      // the step length the still ones' velocities are for
   bool bodyOrderDirty = true;
   uint32_t nextSeq = 0;
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // until the compounds that hold them are rebuilt
