@@ -16,8 +16,13 @@ PhysicsWorld::~PhysicsWorld() { Physics::ForgetWorld(this); }
 void PhysicsWorld::FixedStep(float dt) {
   Impl& w = *impl_;
   w.Prepare(true);
-  for (auto& b : w.bodies)
-    if (b.body) b.stepVelocity = b.body->getLinearVelocity();
+  if (btFuzzyZero(dt)) {  // no step: Bullet works out no kinematic velocity
+    for (auto& b : w.bodies)
+      if (b.body) b.stepVelocity = b.body->getLinearVelocity();
+  } else {
+    // Kinematic bodies' are taken as Bullet works their velocity out (SaveKinematicStates).
+    for (int b : w.simOrder) w.bodies[b].stepVelocity = w.bodies[b].body->getLinearVelocity();
+  }
   w.world.stepSimulation(dt, 0, dt);
   w.WriteBack();
   w.indexValid = false;
@@ -128,6 +133,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
   if (w.scene.closing()) {
     // The world goes with the scene; no contact ends and nothing is unlinked one by one.
     w.colliders[c.slot_].collider = nullptr;
+    w.watchDirty = true;
     if (c.slot_ < static_cast<int>(w.queryColliders.size())) w.queryColliders[c.slot_] = nullptr;
     c.slot_ = -1;
     return;
@@ -201,6 +207,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
   if (rb.slot_ < 0) return;
   if (w.scene.closing()) {
     w.bodies[rb.slot_].rb = nullptr;
+    w.bodyOrderDirty = true;
     rb.slot_ = -1;
     return;
   }

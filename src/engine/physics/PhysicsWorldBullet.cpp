@@ -255,13 +255,16 @@ void PhysicsWorld::Impl::EnsureBody(int b) {
 }
 
 void PhysicsWorld::Impl::Prepare(bool forStep) {
-  for (auto& r : colliders) {
-    if (!r.collider) continue;
-    int layer = r.collider->gameObject().layer();
-    if (layer != r.layer) {
-      r.layer = layer;
-      r.shapeDirty = true;
-      anyDirty = true;
+  if (GameObject::layerChanges() != seenLayerChanges) {
+    seenLayerChanges = GameObject::layerChanges();
+    for (auto& r : colliders) {
+      if (!r.collider) continue;
+      int layer = r.collider->gameObject().layer();
+      if (layer != r.layer) {
+        r.layer = layer;
+        r.shapeDirty = true;
+        anyDirty = true;
+      }
     }
   }
   if (anyDirty) {
@@ -292,20 +295,48 @@ void PhysicsWorld::Impl::Prepare(bool forStep) {
     std::sort(bodyOrder.begin(), bodyOrder.end(), [&](int x, int y) {
       return bodies[x].depth != bodies[y].depth ? bodies[x].depth < bodies[y].depth : bodies[x].seq < bodies[y].seq;
     });
+    simOrder.clear();
+    for (int b : bodyOrder)
+      if (bodies[b].body && bodies[b].simulated) simOrder.push_back(b);
     bodyOrderDirty = false;
+    watchDirty = true;
   }
+  if (watchDirty) BuildWatches();
   SyncPoses(forStep);
 }
 
-void PhysicsWorld::Impl::SyncPoses(bool forStep) {
+void PhysicsWorld::Impl::BuildWatches() {
+  bodyWatch.clear();
+  watchExtra.clear();
   for (int b : bodyOrder) {
-    BodyRec& br = bodies[b];
+    const BodyRec& br = bodies[b];
     if (!br.body) continue;
-    const Transform& t = br.rb->transform();
+    BodyWatch w{&br.rb->transform(), br.seenStamp, b, static_cast<uint32_t>(watchExtra.size()), 0};
+    for (int s : br.children)
+      if (const Transform* t = &colliders[s].collider->transform(); t != w.t) {
+        watchExtra.push_back(t);
+        ++w.extraCount;
+      }
+    bodyWatch.push_back(w);
+  }
+  ownWatch.clear();
+  for (int s = 0; s < static_cast<int>(colliders.size()); ++s)
+    if (const ColliderRec& r = colliders[s]; r.collider && r.own)
+      ownWatch.push_back({&r.collider->transform(), r.seenStamp, s});
+  watchDirty = false;
+}
+
+void PhysicsWorld::Impl::SyncPoses(bool forStep) {
+  for (BodyWatch& w : bodyWatch) {
+    const Transform& t = *w.t;
     // Nothing of it moved since its pose was last read: Bullet has that pose already.
     uint64_t stamp = t.worldChangeStamp();
-    for (int s : br.children) stamp = std::max(stamp, colliders[s].collider->transform().worldChangeStamp());
-    if (stamp == br.seenStamp) continue;
+    for (uint32_t i = w.firstExtra; i < w.firstExtra + w.extraCount; ++i)
+      stamp = std::max(stamp, watchExtra[i]->worldChangeStamp());
+    if (stamp == w.seen) continue;
+    w.seen = stamp;
+    const int b = w.body;
+    BodyRec& br = bodies[b];
     br.seenStamp = stamp;
     Vector3 pos = t.position();
     Quaternion rot = t.rotation();
@@ -344,10 +375,11 @@ void PhysicsWorld::Impl::SyncPoses(bool forStep) {
       if (!forStep) world.updateSingleAabb(br.body.get());
     }
   }
-  for (auto& r : colliders) {
-    if (!r.collider || !r.own) continue;
-    const uint64_t stamp = r.collider->transform().worldChangeStamp();
-    if (stamp == r.seenStamp) continue;
+  for (OwnWatch& w : ownWatch) {
+    const uint64_t stamp = w.t->worldChangeStamp();
+    if (stamp == w.seen) continue;
+    w.seen = stamp;
+    ColliderRec& r = colliders[w.slot];
     r.seenStamp = stamp;
     btTransform pose = ColliderPose(*r.collider);
     if (pose == r.ownPose) continue;
@@ -391,6 +423,11 @@ void PhysicsWorld::Impl::SaveKinematicStates(btScalar dt) {
     for (int b = 0; b < static_cast<int>(bodies.size()); ++b)
       if (bodies[b].body && !bodies[b].simulated) MarkMoved(b);
   }
+  // The velocity at the start of this step, as the contact messages report it: one that stood
+  // still through the last step now has what that step gave it, the others keep theirs.
+  for (int b : settled)
+    if (BodyRec& br = bodies[b]; br.body && !br.simulated) br.stepVelocity = br.body->getLinearVelocity();
+  settled.clear();
   size_t keep = 0;
   for (int b : saving) {
     BodyRec& br = bodies[b];
@@ -399,6 +436,7 @@ void PhysicsWorld::Impl::SaveKinematicStates(btScalar dt) {
       continue;
     }
     btRigidBody& body = *br.body;
+    br.stepVelocity = body.getLinearVelocity();
     // Bullet's velocity from the pose it had at the last step to this one; once it has been
     // worked out from two equal poses, the same two give the same again.
     if (body.getActivationState() == ISLAND_SLEEPING) {  // Bullet leaves it as it is
@@ -407,16 +445,17 @@ void PhysicsWorld::Impl::SaveKinematicStates(btScalar dt) {
     }
     const bool still = body.getWorldTransform() == body.getInterpolationWorldTransform();
     body.saveKinematicState(dt);
-    if (still)
+    if (still) {
       br.saving = false;
-    else
+      settled.push_back(b);
+    } else
       saving[keep++] = b;
   }
   saving.resize(keep);
 }
 
 void PhysicsWorld::Impl::WriteBack() {
-  for (int b : bodyOrder) {
+  for (int b : simOrder) {
     BodyRec& br = bodies[b];
     if (!br.body || !br.simulated || !br.body->isActive()) continue;
     const btTransform& tr = br.body->getWorldTransform();

@@ -108,7 +108,7 @@ struct PhysicsWorld::Impl {
   void Bind(int slot);
   void Unbind(int slot);
   void RebindSubtree(GameObject& root);
-  void MarkDirty() { anyDirty = true; indexValid = false; }
+  void MarkDirty() { anyDirty = true; indexValid = false; watchDirty = true; }
   void MarkEntry(int slot) {
     if (slot >= static_cast<int>(snaps.size())) snaps.resize(slot + 1);
     snaps[slot].dirty = true;
@@ -131,6 +131,7 @@ struct PhysicsWorld::Impl {
     saving.push_back(b);
   }
   void SaveKinematicStates(btScalar dt);
+  void BuildWatches();
   uint32_t GroupOf(int layer) const { return 1u << (layer & 31); }
   int ChildSlot(const btCollisionObject* o, int child) const;
   bool Simulated(int body) const { return body >= 0 && bodies[body].simulated; }
@@ -184,8 +185,28 @@ struct PhysicsWorld::Impl {
   std::vector<BodyRec> bodies;
   std::vector<int> freeBodies;
   std::vector<int> bodyOrder;  // simulated write-back order: parents first
+  std::vector<int> simOrder;   // the simulated ones of `bodyOrder`
   std::vector<int> saving;     // kinematic bodies whose velocity the next step may change
+  std::vector<int> settled;    // kinematic bodies that left `saving` at the last step
   btScalar savedStep = 0;      // the step length the still ones' velocities are for
+  // What the pose sync reads of each body and collider object every frame, packed together
+  // in the sync's order: the transforms whose change stamps say whether it moved.
+  struct BodyWatch {
+    const Transform* t;  // the body's
+    uint64_t seen;       // as `BodyRec::seenStamp`
+    int body;
+    uint32_t firstExtra, extraCount;  // its solid colliders' transforms other than its own
+  };
+  struct OwnWatch {
+    const Transform* t;
+    uint64_t seen;  // as `ColliderRec::seenStamp`
+    int slot;
+  };
+  std::vector<BodyWatch> bodyWatch;
+  std::vector<const Transform*> watchExtra;
+  std::vector<OwnWatch> ownWatch;
+  bool watchDirty = true;
+  uint64_t seenLayerChanges = ~uint64_t{0};
   bool bodyOrderDirty = true;
   uint32_t nextSeq = 0;
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // until the compounds that hold them are rebuilt
