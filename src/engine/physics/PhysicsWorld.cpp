@@ -191,8 +191,10 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
   } else {
     b = static_cast<int>(w.bodies.size());
     w.bodies.emplace_back();
+    w.bodyFresh.push_back(false);
   }
   w.bodies[b] = Impl::BodyRec{};
+  w.bodyFresh[b] = false;
   if (rb.seq_ == 0) rb.seq_ = ++w.nextSeq;
   w.bodies[b].rb = &rb;
   w.bodies[b].seq = rb.seq_;

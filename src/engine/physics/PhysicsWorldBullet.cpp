@@ -238,7 +238,7 @@ void PhysicsWorld::Impl::BuildBody(int b) {
   br.lastPos = pos;
   br.lastRot = rot;
   br.seenStamp = 0;
-  br.boundsFresh = false;  // Bullet made its bounds without the contact threshold
+  bodyFresh[b] = false;  // Bullet made its bounds without the contact threshold
   br.depth = 0;
   for (const Transform* p = t.parent(); p; p = p->parent()) ++br.depth;
   br.dirty = false;
@@ -343,7 +343,7 @@ void PhysicsWorld::Impl::SyncPoses(bool forStep) {
     if (!br.simulated) {
       // Bullet takes the kinematic velocity from the last pose to this one.
       br.body->setWorldTransform(btTransform(ToBt(rot), ToBt(pos)));
-      br.boundsFresh = false;
+      bodyFresh[b] = false;
       MarkMoved(b);
       // Parts on child objects may move relative to the body (animation).
       bool moved = false;
@@ -362,7 +362,7 @@ void PhysicsWorld::Impl::SyncPoses(bool forStep) {
       if (moved) br.compound->recalculateLocalAabb();
       if (!forStep) {
         world.updateSingleAabb(br.body.get());
-        br.boundsFresh = true;
+        bodyFresh[b] = true;
       }
     } else if (!Near(pos, br.lastPos) || !Near(rot, br.lastRot)) {
       // Something moved a simulated body's transform: it goes there.
@@ -391,13 +391,22 @@ void PhysicsWorld::Impl::SyncPoses(bool forStep) {
 }
 
 void PhysicsWorld::Impl::World::updateAabbs() {
+  std::vector<int>& roles = impl.aabbRole;
+  if (impl.rolesDirty) {
+    roles.resize(m_collisionObjects.size());
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      const btCollisionObject* o = m_collisionObjects[i];
+      roles[i] = KeptApart(o) ? o->getUserIndex() : -1;
+    }
+    impl.rolesDirty = false;
+  }
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    const int body = roles[i];
+    if (body >= 0 && impl.bodyFresh[body]) continue;
     btCollisionObject* o = m_collisionObjects[i];
     if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
-    if (o->getUserIndex2() == kBodyHost && o->isKinematicObject()) {
-      BodyRec& br = impl.bodies[o->getUserIndex()];
-      if (br.boundsFresh) continue;
-      br.boundsFresh = true;
+    if (body >= 0) {
+      impl.bodyFresh[body] = true;
     } else if (o->getUserIndex2() == kColliderHost) {
       ColliderRec& r = impl.colliders[o->getUserIndex()];
       if (r.boundsFresh && impl.broadphase.Restage(o->getBroadphaseHandle())) continue;

@@ -57,7 +57,6 @@ struct PhysicsWorld::Impl {
     Vector3 lastPos{0.0f};
     Quaternion lastRot{1, 0, 0, 0};
     btVector3 stepVelocity{0, 0, 0};  // at the start of the last step
-    bool boundsFresh = false;          // kinematic: Bullet's bounds match its pose
     bool saving = false;               // kinematic: in `saving`
     uint64_t seenStamp = 0;  // the greatest world change stamp of it and its parts when last read
   };
@@ -175,6 +174,18 @@ struct PhysicsWorld::Impl {
     void updateAabbs() override;
     void saveKinematicState(btScalar dt) override { impl.SaveKinematicStates(dt); }
     void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+      btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+      impl.rolesDirty = true;
+    }
+    void removeCollisionObject(btCollisionObject* o) override {
+      btDiscreteDynamicsWorld::removeCollisionObject(o);
+      impl.rolesDirty = true;
+    }
+    void removeRigidBody(btRigidBody* body) override {
+      btDiscreteDynamicsWorld::removeRigidBody(body);
+      impl.rolesDirty = true;
+    }
     Impl& impl;
   };
   World world{*this};
@@ -184,6 +195,12 @@ struct PhysicsWorld::Impl {
   std::vector<int> freeColliders, releasedColliders;  // released ones are reusable once out of the index
   std::vector<BodyRec> bodies;
   std::vector<int> freeBodies;
+  // Per body slot, kinematic ones: Bullet's bounds match its pose.
+  std::vector<uint8_t> bodyFresh;
+  // Per object of Bullet's world, in its order: the body slot of a kinematic body, else -1;
+  // the bounds refresh passes fresh ones over without reading the objects themselves.
+  std::vector<int> aabbRole;
+  bool rolesDirty = true;
   std::vector<int> bodyOrder;  // simulated write-back order: parents first
   std::vector<int> simOrder;   // the simulated ones of `bodyOrder`
   std::vector<int> saving;     // kinematic bodies whose velocity the next step may change
