@@ -1,5 +1,6 @@
 #pragma once
 // The inside of PhysicsWorld, shared by its source files only (it pulls in Bullet).
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -168,9 +169,23 @@ struct PhysicsWorld::Impl {
   // list holds the simulated bodies only. Kinematic bodies take their velocity from their last
   // pose at the start of a step; one that stood still through the last of those gets the same
   // velocity again, so only those moved since (`saving`) are looked at.
+  // Islands: see PhysicsWorldStep.cpp.
+  struct Islands : btSimulationIslandManager {
+    explicit Islands(Impl& w) : impl(w) {}
+    void updateActivationState(btCollisionWorld* colWorld, btDispatcher* dispatcher) override;
+    void storeIslandActivationState(btCollisionWorld* colWorld) override;
+    Impl& impl;
+  };
+  Islands islands{*this};
   struct World : btDiscreteDynamicsWorld {
     World(Impl& w)
-        : btDiscreteDynamicsWorld(&w.dispatcher, &w.broadphase, &w.solver, &w.config), impl(w) {}
+        : btDiscreteDynamicsWorld(&w.dispatcher, &w.broadphase, &w.solver, &w.config), impl(w) {
+      // Bullet's own goes as Bullet would free it.
+      m_islandManager->~btSimulationIslandManager();
+      btAlignedFree(m_islandManager);
+      m_islandManager = &w.islands;
+      m_ownsIslandManager = false;
+    }
     void updateAabbs() override;
     void saveKinematicState(btScalar dt) override { impl.SaveKinematicStates(dt); }
     void addRigidBody(btRigidBody* body, int group, int mask) override;
@@ -200,7 +215,9 @@ struct PhysicsWorld::Impl {
   // Per object of Bullet's world, in its order: the body slot of a kinematic body, else -1;
   // the bounds refresh passes fresh ones over without reading the objects themselves.
   std::vector<int> aabbRole;
+  std::vector<int> simulatedAt;  // where the simulated ones are in Bullet's world
   bool rolesDirty = true;
+  void EnsureRoles();
   std::vector<int> bodyOrder;  // simulated write-back order: parents first
   std::vector<int> simOrder;   // the simulated ones of `bodyOrder`
   std::vector<int> saving;     // kinematic bodies whose velocity the next step may change
