@@ -18,10 +18,10 @@ void PhysicsWorld::FixedStep(float dt) {
   w.Prepare(true);
   if (btFuzzyZero(dt)) {  // no step: Bullet works out no kinematic velocity
     for (auto& b : w.bodies)
-      if (b.body) b.stepVelocity = b.body->getLinearVelocity();
+      if (b.body) w.hot[&b - w.bodies.data()].stepVelocity = b.body->getLinearVelocity();
   } else {
     // Kinematic bodies' are taken as Bullet works their velocity out (SaveKinematicStates).
-    for (int b : w.simOrder) w.bodies[b].stepVelocity = w.bodies[b].body->getLinearVelocity();
+    for (int b : w.simOrder) w.hot[b].stepVelocity = w.hot[b].body->getLinearVelocity();
   }
   w.world.stepSimulation(dt, 0, dt);
   w.WriteBack();
@@ -191,10 +191,10 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
   } else {
     b = static_cast<int>(w.bodies.size());
     w.bodies.emplace_back();
-    w.bodyFresh.push_back(false);
+    w.hot.emplace_back();
   }
   w.bodies[b] = Impl::BodyRec{};
-  w.bodyFresh[b] = false;
+  w.hot[b] = Impl::BodyHot{};
   if (rb.seq_ == 0) rb.seq_ = ++w.nextSeq;
   w.bodies[b].rb = &rb;
   w.bodies[b].seq = rb.seq_;
@@ -222,7 +222,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     rb.angularVelocity_ = Vector3(a.x(), a.y(), a.z());
   }
   w.RemoveBodyFromWorld(br);
-  if (br.saving) std::erase(w.saving, b);
+  if (w.hot[b].saving) std::erase(w.saving, b);
   rb.slot_ = -1;
   // Its colliders move to the next body up (or none), in slot order.
   std::vector<int> bound = br.children;
@@ -234,6 +234,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     w.Bind(s);
   }
   w.bodies[b] = Impl::BodyRec{};
+  w.hot[b] = Impl::BodyHot{};
   w.freeBodies.push_back(b);
   w.bodyOrderDirty = true;
   w.MarkDirty();

@@ -226,6 +226,8 @@ void PhysicsWorld::Impl::BuildBody(int b) {
   body->setUserIndex(b);
   body->setUserIndex2(kBodyHost);
   br.simulated = sim;  // the pair filter reads it while the body joins
+  hot[b].simulated = sim;
+  hot[b].body = body.get();
   br.compound = std::move(compound);
   br.body = std::move(body);
   world.addRigidBody(br.body.get(), static_cast<int>(group), static_cast<int>(mask));
@@ -237,8 +239,8 @@ void PhysicsWorld::Impl::BuildBody(int b) {
   if (!sim) MarkMoved(b);  // a new body's velocity is zero, not what its first step gives it
   br.lastPos = pos;
   br.lastRot = rot;
-  br.seenStamp = 0;
-  bodyFresh[b] = false;  // Bullet made its bounds without the contact threshold
+  hot[b].seen = 0;
+  hot[b].fresh = false;  // Bullet made its bounds without the contact threshold
   br.depth = 0;
   for (const Transform* p = t.parent(); p; p = p->parent()) ++br.depth;
   br.dirty = false;
@@ -311,12 +313,16 @@ void PhysicsWorld::Impl::BuildWatches() {
   for (int b : bodyOrder) {
     const BodyRec& br = bodies[b];
     if (!br.body) continue;
-    BodyWatch w{&br.rb->transform(), br.seenStamp, b, static_cast<uint32_t>(watchExtra.size()), 0};
-    for (int s : br.children)
-      if (const Transform* t = &colliders[s].collider->transform(); t != w.t) {
+    BodyWatch w{&br.rb->transform(), b, static_cast<uint32_t>(watchExtra.size()), 0};
+    hot[b].partsMove = false;
+    for (int s : br.children) {
+      const Collider& c = *colliders[s].collider;
+      if (const Transform* t = &c.transform(); t != w.t) {
         watchExtra.push_back(t);
         ++w.extraCount;
       }
+      if (&c.gameObject() != &br.rb->gameObject() || c.center() != Vector3(0.0f)) hot[b].partsMove = true;
+    }
     bodyWatch.push_back(w);
   }
   ownWatch.clear();
@@ -327,44 +333,49 @@ void PhysicsWorld::Impl::BuildWatches() {
 }
 
 void PhysicsWorld::Impl::SyncPoses(bool forStep) {
-  for (BodyWatch& w : bodyWatch) {
+  for (const BodyWatch& w : bodyWatch) {
     const Transform& t = *w.t;
     // Nothing of it moved since its pose was last read: Bullet has that pose already.
     uint64_t stamp = t.worldChangeStamp();
     for (uint32_t i = w.firstExtra; i < w.firstExtra + w.extraCount; ++i)
       stamp = std::max(stamp, watchExtra[i]->worldChangeStamp());
-    if (stamp == w.seen) continue;
-    w.seen = stamp;
     const int b = w.body;
-    BodyRec& br = bodies[b];
-    br.seenStamp = stamp;
+    BodyHot& h = hot[b];
+    if (stamp == h.seen) continue;
+    h.seen = stamp;
     Vector3 pos = t.position();
     Quaternion rot = t.rotation();
-    if (!br.simulated) {
+    if (!h.simulated) {
       // Bullet takes the kinematic velocity from the last pose to this one.
-      br.body->setWorldTransform(btTransform(ToBt(rot), ToBt(pos)));
-      bodyFresh[b] = false;
+      h.body->setWorldTransform(btTransform(ToBt(rot), ToBt(pos)));
+      h.fresh = false;
       MarkMoved(b);
-      // Parts on child objects may move relative to the body (animation).
-      bool moved = false;
-      Quaternion inv = glm::inverse(rot);
-      for (int i = 0; i < static_cast<int>(br.children.size()); ++i) {
-        const Collider& c = *colliders[br.children[i]].collider;
-        if (&c.gameObject() == &br.rb->gameObject() && c.center() == Vector3(0.0f)) continue;
-        btTransform pose = ColliderPose(c);
-        btTransform rel(ToBt(inv * FromBt(pose.getRotation())), ToBt(inv * (FromBt(pose.getOrigin()) - pos)));
-        const btTransform& old = br.compound->getChildTransform(i);
-        if (FromBt(old.getOrigin()) == FromBt(rel.getOrigin()) && Near(FromBt(old.getRotation()), FromBt(rel.getRotation())))
-          continue;
-        br.compound->updateChildTransform(i, rel, false);
-        moved = true;
+      if (h.partsMove) {
+        // Parts on child objects may move relative to the body (animation).
+        BodyRec& br = bodies[b];
+        bool moved = false;
+        Quaternion inv = glm::inverse(rot);
+        for (int i = 0; i < static_cast<int>(br.children.size()); ++i) {
+          const Collider& c = *colliders[br.children[i]].collider;
+          if (&c.gameObject() == &br.rb->gameObject() && c.center() == Vector3(0.0f)) continue;
+          btTransform pose = ColliderPose(c);
+          btTransform rel(ToBt(inv * FromBt(pose.getRotation())), ToBt(inv * (FromBt(pose.getOrigin()) - pos)));
+          const btTransform& old = br.compound->getChildTransform(i);
+          if (FromBt(old.getOrigin()) == FromBt(rel.getOrigin()) && Near(FromBt(old.getRotation()), FromBt(rel.getRotation())))
+            continue;
+          br.compound->updateChildTransform(i, rel, false);
+          moved = true;
+        }
+        if (moved) br.compound->recalculateLocalAabb();
       }
-      if (moved) br.compound->recalculateLocalAabb();
       if (!forStep) {
-        world.updateSingleAabb(br.body.get());
-        bodyFresh[b] = true;
+        world.updateSingleAabb(h.body);
+        h.fresh = true;
       }
-    } else if (!Near(pos, br.lastPos) || !Near(rot, br.lastRot)) {
+      continue;
+    }
+    BodyRec& br = bodies[b];
+    if (!Near(pos, br.lastPos) || !Near(rot, br.lastRot)) {
       // Something moved a simulated body's transform: it goes there.
       btTransform tr(ToBt(rot), ToBt(pos));
       br.body->setWorldTransform(tr);

@@ -57,9 +57,16 @@ struct PhysicsWorld::Impl {
     int depth = 0;
     Vector3 lastPos{0.0f};
     Quaternion lastRot{1, 0, 0, 0};
+  };
+  // What every step reads or writes of a body, per slot, packed apart from the rest.
+  struct BodyHot {
+    btRigidBody* body = nullptr;  // as `BodyRec::body`
+    uint64_t seen = 0;  // the greatest world change stamp of it and its parts when last read
     btVector3 stepVelocity{0, 0, 0};  // at the start of the last step
-    bool saving = false;               // kinematic: in `saving`
-    uint64_t seenStamp = 0;  // the greatest world change stamp of it and its parts when last read
+    bool simulated = false;           // as `BodyRec::simulated`
+    bool fresh = false;               // kinematic: Bullet's bounds match its pose
+    bool saving = false;              // kinematic: in `saving`
+    bool partsMove = false;           // a solid collider off its object or its centre
   };
   // What the queries read first, per collider slot (the grid keeps a copy in its cells);
   // the shape itself is in `shapes`. The grid's order is the collider's creation number,
@@ -126,8 +133,8 @@ struct PhysicsWorld::Impl {
   void WriteBack();
   void EnsureBody(int b);
   void MarkMoved(int b) {
-    if (bodies[b].saving) return;
-    bodies[b].saving = true;
+    if (hot[b].saving) return;
+    hot[b].saving = true;
     saving.push_back(b);
   }
   void SaveKinematicStates(btScalar dt);
@@ -210,8 +217,7 @@ struct PhysicsWorld::Impl {
   std::vector<int> freeColliders, releasedColliders;  // released ones are reusable once out of the index
   std::vector<BodyRec> bodies;
   std::vector<int> freeBodies;
-  // Per body slot, kinematic ones: Bullet's bounds match its pose.
-  std::vector<uint8_t> bodyFresh;
+  std::vector<BodyHot> hot;  // per body slot
   // Per object of Bullet's world, in its order: the body slot of a kinematic body, else -1;
   // the bounds refresh passes fresh ones over without reading the objects themselves.
   std::vector<int> aabbRole;
@@ -227,7 +233,6 @@ struct PhysicsWorld::Impl {
   // in the sync's order: the transforms whose change stamps say whether it moved.
   struct BodyWatch {
     const Transform* t;  // the body's
-    uint64_t seen;       // as `BodyRec::seenStamp`
     int body;
     uint32_t firstExtra, extraCount;  // its solid colliders' transforms other than its own
   };

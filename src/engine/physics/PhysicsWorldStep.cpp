@@ -22,11 +22,11 @@ void PhysicsWorld::Impl::World::updateAabbs() {
   const std::vector<int>& roles = impl.aabbRole;
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     const int body = roles[i];
-    if (body >= 0 && impl.bodyFresh[body]) continue;
+    if (body >= 0 && impl.hot[body].fresh) continue;
     btCollisionObject* o = m_collisionObjects[i];
     if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
     if (body >= 0) {
-      impl.bodyFresh[body] = true;
+      impl.hot[body].fresh = true;
     } else if (o->getUserIndex2() == kColliderHost) {
       ColliderRec& r = impl.colliders[o->getUserIndex()];
       if (r.boundsFresh && impl.broadphase.Restage(o->getBroadphaseHandle())) continue;
@@ -55,17 +55,17 @@ void PhysicsWorld::Impl::SaveKinematicStates(btScalar dt) {
   // The velocity at the start of this step, as the contact messages report it: one that stood
   // still through the last step now has what that step gave it, the others keep theirs.
   for (int b : settled)
-    if (BodyRec& br = bodies[b]; br.body && !br.simulated) br.stepVelocity = br.body->getLinearVelocity();
+    if (BodyHot& h = hot[b]; h.body && !h.simulated) h.stepVelocity = h.body->getLinearVelocity();
   settled.clear();
   size_t keep = 0;
   for (int b : saving) {
-    BodyRec& br = bodies[b];
-    if (!br.body || br.simulated) {
-      br.saving = false;
+    BodyHot& h = hot[b];
+    if (!h.body || h.simulated) {
+      h.saving = false;
       continue;
     }
-    btRigidBody& body = *br.body;
-    br.stepVelocity = body.getLinearVelocity();
+    btRigidBody& body = *h.body;
+    h.stepVelocity = body.getLinearVelocity();
     // Bullet's velocity from the pose it had at the last step to this one; once it has been
     // worked out from two equal poses, the same two give the same again.
     if (body.getActivationState() == ISLAND_SLEEPING) {  // Bullet leaves it as it is
@@ -75,7 +75,7 @@ void PhysicsWorld::Impl::SaveKinematicStates(btScalar dt) {
     const bool still = body.getWorldTransform() == body.getInterpolationWorldTransform();
     body.saveKinematicState(dt);
     if (still) {
-      br.saving = false;
+      h.saving = false;
       settled.push_back(b);
     } else
       saving[keep++] = b;
