@@ -313,7 +313,7 @@ void PhysicsWorld::Impl::BuildWatches() {
   for (int b : bodyOrder) {
     const BodyRec& br = bodies[b];
     if (!br.body) continue;
-    BodyWatch w{&br.rb->transform(), b, static_cast<uint32_t>(watchExtra.size()), 0};
+    BodyWatch w{&br.rb->transform(), hot[b].seen, b, static_cast<uint32_t>(watchExtra.size()), 0};
     hot[b].partsMove = false;
     for (int s : br.children) {
       const Collider& c = *colliders[s].collider;
@@ -333,15 +333,16 @@ void PhysicsWorld::Impl::BuildWatches() {
 }
 
 void PhysicsWorld::Impl::SyncPoses(bool forStep) {
-  for (const BodyWatch& w : bodyWatch) {
+  for (BodyWatch& w : bodyWatch) {
     const Transform& t = *w.t;
     // Nothing of it moved since its pose was last read: Bullet has that pose already.
     uint64_t stamp = t.worldChangeStamp();
     for (uint32_t i = w.firstExtra; i < w.firstExtra + w.extraCount; ++i)
       stamp = std::max(stamp, watchExtra[i]->worldChangeStamp());
+    if (stamp == w.seen) continue;
+    w.seen = stamp;
     const int b = w.body;
     BodyHot& h = hot[b];
-    if (stamp == h.seen) continue;
     h.seen = stamp;
     Vector3 pos = t.position();
     Quaternion rot = t.rotation();

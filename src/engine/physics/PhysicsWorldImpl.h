@@ -233,6 +233,7 @@ struct PhysicsWorld::Impl {
   // in the sync's order: the transforms whose change stamps say whether it moved.
   struct BodyWatch {
     const Transform* t;  // the body's
+    uint64_t seen;       // as `BodyHot::seen`, read here in sequence
     int body;
     uint32_t firstExtra, extraCount;  // its solid colliders' transforms other than its own
   };
