@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ContactLog.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -13,6 +14,17 @@
 using namespace engine;
 
 namespace {
+
+// The relative velocity of the last collision exit its object was told of.
+class ExitVelocity : public Component {
+ public:
+  void OnCollisionExit(const Collision& c) override {
+    ++exits;
+    velocity = c.relativeVelocity;
+  }
+  int exits = 0;
+  Vector3 velocity{0.0f};
+};
 
 class RigidbodyTest : public testing_support::EngineFixture {
  protected:
@@ -185,6 +197,39 @@ TEST_F(RigidbodyTest, PartMovedOnAStandingKinematicBodyMeetsWhatItReaches) {
   arm.transform().setLocalPosition(Vector3(0, 0, 2.7f));  // the body itself stays put
   world.FixedStep(0.02f);
   EXPECT_EQ(log.Count("CollisionEnter arm"), 1);
+}
+
+// A contact's velocities are those at the start of the last step: for a body that moved, then
+// stood for `standing` steps and was let go before the contact ended.
+TEST_F(RigidbodyTest, ContactEndingAfterAKinematicBodyStoppedReportsItsLastStepsVelocity) {
+  const float dt = 0.02f;
+  for (int standing : {1, 2, 3}) {
+    SCOPED_TRACE(standing);
+    PhysicsWorld& world = scene().System<PhysicsWorld>();
+    Rigidbody& carrier = Crate(Vector3(0, 0, 0));
+    carrier.setIsKinematic(true);
+    Rigidbody& load = Crate(Vector3(0, 0.5f, 0), true);  // resting on the carrier
+    auto& exit = load.gameObject().AddComponent<ExitVelocity>();
+    for (int i = 0; i < 10; ++i) world.FixedStep(dt);
+    for (int i = 1; i <= 5; ++i) {  // the carrier slides along x
+      carrier.transform().setPosition(Vector3(0.01f * i, 0, 0));
+      world.FixedStep(dt);
+    }
+    Vector3 loadVelocity{0.0f};
+    for (int i = 0; i < standing; ++i) {
+      loadVelocity = load.velocity();
+      world.FixedStep(dt);
+    }
+    carrier.setIsKinematic(false);
+    Physics::Raycast(Ray{Vector3(0, 10, 0), Vector3(0, -1, 0)});  // the carrier is rebuilt simulated
+    load.gameObject().GetComponent<BoxCollider>()->setEnabled(false);
+    ASSERT_EQ(exit.exits, 1);
+    const float carrierAtLastStep = standing == 1 ? 0.01f / dt : 0.0f;
+    EXPECT_NEAR(exit.velocity.x, carrierAtLastStep - loadVelocity.x, 1e-5f);
+    scene().Destroy(carrier.gameObject());
+    scene().Destroy(load.gameObject());
+    Step();
+  }
 }
 
 }  // namespace
