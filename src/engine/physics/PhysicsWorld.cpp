@@ -192,9 +192,11 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     b = static_cast<int>(w.bodies.size());
     w.bodies.emplace_back();
     w.hot.emplace_back();
+    w.bodyFresh.push_back(false);
   }
   w.bodies[b] = Impl::BodyRec{};
   w.hot[b] = Impl::BodyHot{};
+  w.bodyFresh[b] = false;
   if (rb.seq_ == 0) rb.seq_ = ++w.nextSeq;
   w.bodies[b].rb = &rb;
   w.bodies[b].seq = rb.seq_;
@@ -235,6 +237,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
   }
   w.bodies[b] = Impl::BodyRec{};
   w.hot[b] = Impl::BodyHot{};
+  w.bodyFresh[b] = false;
   w.freeBodies.push_back(b);
   w.bodyOrderDirty = true;
   w.MarkDirty();

@@ -240,7 +240,7 @@ void PhysicsWorld::Impl::BuildBody(int b) {
   br.lastPos = pos;
   br.lastRot = rot;
   hot[b].seen = 0;
-  hot[b].fresh = false;  // Bullet made its bounds without the contact threshold
+  bodyFresh[b] = false;  // Bullet made its bounds without the contact threshold
   br.depth = 0;
   for (const Transform* p = t.parent(); p; p = p->parent()) ++br.depth;
   br.dirty = false;
@@ -349,7 +349,7 @@ void PhysicsWorld::Impl::SyncPoses(bool forStep) {
     if (!h.simulated) {
       // Bullet takes the kinematic velocity from the last pose to this one.
       h.body->setWorldTransform(btTransform(ToBt(rot), ToBt(pos)));
-      h.fresh = false;
+      bodyFresh[b] = false;
       MarkMoved(b);
       if (h.partsMove) {
         // Parts on child objects may move relative to the body (animation).
@@ -371,7 +371,7 @@ void PhysicsWorld::Impl::SyncPoses(bool forStep) {
       }
       if (!forStep) {
         world.updateSingleAabb(h.body);
-        h.fresh = true;
+        bodyFresh[b] = true;
       }
       continue;
     }

@@ -64,7 +64,6 @@ struct PhysicsWorld::Impl {
     uint64_t seen = 0;  // the greatest world change stamp of it and its parts when last read
     btVector3 stepVelocity{0, 0, 0};  // at the start of the last step
     bool simulated = false;           // as `BodyRec::simulated`
-    bool fresh = false;               // kinematic: Bullet's bounds match its pose
     bool saving = false;              // kinematic: in `saving`
     bool partsMove = false;           // a solid collider off its object or its centre
   };
@@ -218,6 +217,9 @@ struct PhysicsWorld::Impl {
   std::vector<BodyRec> bodies;
   std::vector<int> freeBodies;
   std::vector<BodyHot> hot;  // per body slot
+  // Per body slot, kinematic ones: Bullet's bounds match its pose. Apart, as the bounds
+  // refresh reads every one each step.
+  std::vector<uint8_t> bodyFresh;
   // Per object of Bullet's world, in its order: the body slot of a kinematic body, else -1;
   // the bounds refresh passes fresh ones over without reading the objects themselves.
   std::vector<int> aabbRole;

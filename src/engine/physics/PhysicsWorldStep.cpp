@@ -22,11 +22,11 @@ void PhysicsWorld::Impl::World::updateAabbs() {
   const std::vector<int>& roles = impl.aabbRole;
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     const int body = roles[i];
-    if (body >= 0 && impl.hot[body].fresh) continue;
+    if (body >= 0 && impl.bodyFresh[body]) continue;
     btCollisionObject* o = m_collisionObjects[i];
     if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
     if (body >= 0) {
-      impl.hot[body].fresh = true;
+      impl.bodyFresh[body] = true;
     } else if (o->getUserIndex2() == kColliderHost) {
       ColliderRec& r = impl.colliders[o->getUserIndex()];
       if (r.boundsFresh && impl.broadphase.Restage(o->getBroadphaseHandle())) continue;
