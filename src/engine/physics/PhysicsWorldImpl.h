@@ -164,6 +164,15 @@ struct PhysicsWorld::Impl {
   }
   SplitBroadphase broadphase{&KeptApart};
   btSequentialImpulseConstraintSolver solver;
+  // Bullet's islands of touching simulated objects, stamped on the simulated objects only
+  // (PhysicsWorldStep.cpp).
+  struct Islands : btSimulationIslandManager {
+    explicit Islands(Impl& w) : impl(w) {}
+    void updateActivationState(btCollisionWorld* colWorld, btDispatcher* dispatcher) override;
+    void storeIslandActivationState(btCollisionWorld* colWorld) override;
+    Impl& impl;
+  };
+  Islands islands{*this};
   // Bullet refreshes every awake object's bounds at the start of a step. Those the pose sync
   // refreshed already (for the frame's queries, or a static collider when it moved) and that
   // have not moved since are not worked out again: a kinematic body, kept apart in the
@@ -175,14 +184,6 @@ struct PhysicsWorld::Impl {
   // list holds the simulated bodies only. Kinematic bodies take their velocity from their last
   // pose at the start of a step; one that stood still through the last of those gets the same
   // velocity again, so only those moved since (`saving`) are looked at.
-  // Islands: see PhysicsWorldStep.cpp.
-  struct Islands : btSimulationIslandManager {
-    explicit Islands(Impl& w) : impl(w) {}
-    void updateActivationState(btCollisionWorld* colWorld, btDispatcher* dispatcher) override;
-    void storeIslandActivationState(btCollisionWorld* colWorld) override;
-    Impl& impl;
-  };
-  Islands islands{*this};
   struct World : btDiscreteDynamicsWorld {
     World(Impl& w)
         : btDiscreteDynamicsWorld(&w.dispatcher, &w.broadphase, &w.solver, &w.config), impl(w) {
