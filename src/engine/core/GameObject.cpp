@@ -17,6 +17,7 @@ GameObject::~GameObject() {
 void GameObject::setLayer(int layer) {
   assert(layer >= 0 && layer < 32);
   layer_ = std::clamp(layer, 0, 31);
+  ++layerChanges_;
 }
 
 void GameObject::SetActive(bool active) {

@@ -30,6 +30,38 @@ float Reach(const Aabb& b) {
 }
 }  // namespace
 
+void ColliderGrid::CellRow::Insert(int column, const Item& item) {
+  const auto first = items.begin() + start[static_cast<size_t>(column)];
+  const auto last = items.begin() + start[static_cast<size_t>(column) + 1];
+  const auto at = std::lower_bound(first, last, item.id, [](const Item& it, int i) { return it.id < i; });
+  const auto k = at - items.begin();
+  items.insert(at, item);
+  ground.insert(ground.begin() + k, GroundOf(item.e.bounds));
+  for (size_t c = static_cast<size_t>(column) + 1; c < start.size(); ++c) ++start[c];
+}
+
+void ColliderGrid::CellRow::Erase(int column, int id) {
+  const auto first = items.begin() + start[static_cast<size_t>(column)];
+  const auto last = items.begin() + start[static_cast<size_t>(column) + 1];
+  const auto at = std::lower_bound(first, last, id, [](const Item& it, int i) { return it.id < i; });
+  if (at == last || at->id != id) return;
+  const auto k = at - items.begin();
+  items.erase(at);
+  ground.erase(ground.begin() + k);
+  for (size_t c = static_cast<size_t>(column) + 1; c < start.size(); ++c) --start[c];
+}
+
+ColliderGrid::Item* ColliderGrid::CellRow::Find(int column, int id) {
+  const auto first = items.begin() + start[static_cast<size_t>(column)];
+  const auto last = items.begin() + start[static_cast<size_t>(column) + 1];
+  const auto at = std::lower_bound(first, last, id, [](const Item& it, int i) { return it.id < i; });
+  return at == last || at->id != id ? nullptr : &*at;
+}
+
+int ColliderGrid::Grid::ColumnOf(const CellRow& row, int k) const {
+  return static_cast<int>(std::upper_bound(row.start.begin(), row.start.end(), k) - row.start.begin()) - 1;
+}
+
 bool ColliderGrid::Grid::Covers(float minX, float minZ, float maxX, float maxZ) const {
   float fx0 = (minX - originX) * inv, fx1 = (maxX - originX) * inv;
   float fz0 = (minZ - originZ) * inv, fz1 = (maxZ - originZ) * inv;
@@ -92,9 +124,15 @@ void ColliderGrid::Move(int id, const Entry& e) {
       q.z1 == p.z1) {
     // The same cells: only the bounds they hold change.
     if (p.where == Where::Centre) g.reach = std::max(g.reach, Reach(bounds));
-    for (int z = p.z0; z <= p.z1; ++z)
-      for (int x = p.x0; x <= p.x1; ++x)
-        FindItem(g.Cell(x, z), id)->e = e;
+    const ColliderGrid::Ground ground = GroundOf(bounds);
+    for (int z = p.z0; z <= p.z1; ++z) {
+      CellRow& row = g.cells[static_cast<size_t>(z)];
+      for (int x = p.x0; x <= p.x1; ++x) {
+        Item* it = row.Find(x, id);
+        it->e = e;
+        row.ground[static_cast<size_t>(it - row.items.data())] = ground;
+      }
+    }
     return;
   }
   UnplaceEntry(id);
@@ -131,13 +169,8 @@ void ColliderGrid::PlaceEntry(int id) {
   p = q;
   if (p.where == Where::Centre) g.reach = std::max(g.reach, Reach(b));
   const Item item{entries_[id], id, p.where == Where::Cells};
-  for (int z = p.z0; z <= p.z1; ++z) {
-    g.rowItems[static_cast<size_t>(z)] += p.x1 - p.x0 + 1;
-    for (int x = p.x0; x <= p.x1; ++x) {
-      auto& cell = g.Cell(x, z);
-      cell.insert(FindItem(cell, id), item);
-    }
-  }
+  for (int z = p.z0; z <= p.z1; ++z)
+    for (int x = p.x0; x <= p.x1; ++x) g.cells[static_cast<size_t>(z)].Insert(x, item);
 }
 
 void ColliderGrid::UnplaceEntry(int id) {
@@ -150,14 +183,7 @@ void ColliderGrid::UnplaceEntry(int id) {
   }
   if (p.where == Where::Out) return;
   for (int z = p.z0; z <= p.z1; ++z)
-    for (int x = p.x0; x <= p.x1; ++x) {
-      auto& cell = g.Cell(x, z);
-      auto it = FindItem(cell, id);
-      if (it != cell.end() && it->id == id) {
-        cell.erase(it);
-        --g.rowItems[static_cast<size_t>(z)];
-      }
-    }
+    for (int x = p.x0; x <= p.x1; ++x) g.cells[static_cast<size_t>(z)].Erase(x, id);
 }
 
 void ColliderGrid::Regrow(int layer, const Aabb& more) {
@@ -177,8 +203,8 @@ void ColliderGrid::Regrow(int layer, const Aabb& more) {
   if (!(cols * rows <= kMaxCells)) return;  // too spread out: the newcomer is listed
 
   std::vector<int> inCells;
-  for (const auto& cell : g.cells)
-    for (const Item& it : cell) inCells.push_back(it.id);
+  for (const CellRow& row : g.cells)
+    for (const Item& it : row.items) inCells.push_back(it.id);
   std::sort(inCells.begin(), inCells.end());
   inCells.erase(std::unique(inCells.begin(), inCells.end()), inCells.end());
   g.originX = minX - kRoom * cell_;
@@ -187,8 +213,8 @@ void ColliderGrid::Regrow(int layer, const Aabb& more) {
   g.cols = static_cast<int>(cols);
   g.rows = static_cast<int>(rows);
   g.reach = 0.0f;
-  g.cells.assign(static_cast<size_t>(g.cols) * g.rows, {});
-  g.rowItems.assign(static_cast<size_t>(g.rows), 0);
+  g.cells.assign(static_cast<size_t>(g.rows), CellRow{});
+  for (CellRow& row : g.cells) row.start.assign(static_cast<size_t>(g.cols) + 1, 0);
   for (int id : inCells) {
     // Ids rise, so each cell fills in order.
     places_[id].where = Where::Out;

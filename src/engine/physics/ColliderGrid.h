@@ -1,7 +1,12 @@
 #pragma once
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <vector>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/physics/Geometry.h"
 
@@ -44,10 +49,12 @@ class ColliderGrid {
   // Calls fn(id, entry) once for every entry on a layer of `layerMask` whose bounds meet
   // the query's on the ground plane (the caller tests the rest). Stops and returns true
   // when fn returns true. The grids must not change during a visit.
-  template <class Fn>
+  // `rowByRow`: hand entries on after each row of cells, for a caller likely to stop early;
+  // otherwise after many rows, with fewer turns of the loops.
+  template <bool rowByRow = true, class Fn>
   bool Visit(const Aabb& q, uint32_t layerMask, Fn&& fn) const {
     for (uint32_t m = layerMask & present_; m != 0; m &= m - 1)
-      if (grids_[std::countr_zero(m)].Visit(q, fn)) return true;
+      if (grids_[std::countr_zero(m)].template Visit<rowByRow>(q, fn)) return true;
     return false;
   }
 
@@ -59,18 +66,34 @@ class ColliderGrid {
     Where where = Where::Out;
   };
   // An entry in a cell or the list.
-  struct Item {
+  struct alignas(64) Item {  // one cache line each
     Entry e;
     int id;
     bool spread;  // over several cells
+  };
+  // An entry's ground rectangle as (min x, min z, -max x, -max z): it meets a query's
+  // rectangle when all four are at most the query's (max x, max z, -min x, -min z), one
+  // compare for the four sides.
+  struct alignas(16) Ground {
+    float v[4];
+  };
+  // A row of cells, its items side by side column by column (ids rising in each), so a
+  // walk over neighbouring cells reads one run of memory and tests the rectangles before
+  // it reads anything else of an item.
+  struct CellRow {
+    std::vector<int> start;  // cols + 1: column c holds [start[c], start[c + 1])
+    std::vector<Ground> ground;
+    std::vector<Item> items;
+    void Insert(int column, const Item& item);
+    void Erase(int column, int id);
+    Item* Find(int column, int id);
   };
   struct Grid {
     float originX = 0.0f, originZ = 0.0f, inv = 0.5f;
     int cols = 0, rows = 0;
     float reach = 0.0f;  // how far centred entries may stick out of their centre, at most
-    std::vector<std::vector<Item>> cells;  // ids rising in each
-    std::vector<int> rowItems;             // items in each row of cells: a walk skips empty rows
-    std::vector<Item> listed;              // ids rising
+    std::vector<CellRow> cells;  // by row
+    std::vector<Item> listed;  // ids rising
     int count = 0;
 
     // The cells of the bounds, clamped to the grid; false when they miss the grid.
@@ -80,9 +103,8 @@ class ColliderGrid {
     bool Covers(float minX, float minZ, float maxX, float maxZ) const;
     int Column(float x) const { return static_cast<int>((x - originX) * inv); }
     int Row(float z) const { return static_cast<int>((z - originZ) * inv); }
-    std::vector<Item>& Cell(int x, int z) { return cells[static_cast<size_t>(z) * cols + x]; }
 
-    template <class Fn>
+    template <bool rowByRow, class Fn>
     bool Visit(const Aabb& q, Fn& fn) const {
       for (const Item& it : listed) {
         const Aabb& b = it.e.bounds;
@@ -91,22 +113,58 @@ class ColliderGrid {
       }
       int x0, z0, x1, z1;
       if (!Range(q.min.x - reach, q.min.z - reach, q.max.x + reach, q.max.z + reach, x0, z0, x1, z1)) return false;
+      const Ground limit{{q.max.x, q.max.z, -q.min.x, -q.min.z}};
+      // The rectangles first, a row at a time, without a branch per item: those that meet
+      // are noted, and only they are read and handed on, in the walk's order.
+      constexpr int kBatch = 128;
+      const Item* met[kBatch];
+      auto handOn = [&](int count) {
+        for (int j = 0; j < count; ++j) {
+          const Item& it = *met[j];
+          // One over several cells answers only in the first cell it shares with the walk:
+          // the row and column of its least corner, or the walk's first where it starts before.
+          if (it.spread) [[unlikely]] {
+            const CellRow& first = cells[static_cast<size_t>(std::max(z0, Row(it.e.bounds.min.z)))];
+            const Item* at = first.items.data();
+            const std::less<const Item*> before;
+            if (before(&it, at) || !before(&it, at + first.items.size()) ||
+                ColumnOf(first, static_cast<int>(&it - at)) != std::max(x0, Column(it.e.bounds.min.x)))
+              continue;
+          }
+          if (fn(it.id, it.e)) return true;
+        }
+        return false;
+      };
+      int n = 0;
       for (int z = z0; z <= z1; ++z) {
-        if (rowItems[static_cast<size_t>(z)] == 0) continue;
-        for (int x = x0; x <= x1; ++x) {
-          for (const Item& it : cells[static_cast<size_t>(z) * cols + x]) {
-            const Aabb& b = it.e.bounds;
-            // One branch for the four sides: most items fail on one of them at random.
-            if (!((b.min.x <= q.max.x) & (q.min.x <= b.max.x) & (b.min.z <= q.max.z) & (q.min.z <= b.max.z))) continue;
-            // One over several cells answers only in the first cell it shares with the walk.
-            if (it.spread && ((x > x0 && Column(b.min.x) < x) || (z > z0 && Row(b.min.z) < z))) continue;
-            if (fn(it.id, it.e)) return true;
+        const CellRow& row = cells[static_cast<size_t>(z)];
+        const int end = row.start[static_cast<size_t>(x1) + 1];
+        const Ground* ground = row.ground.data();
+        const Item* items = row.items.data();
+        for (int k = row.start[static_cast<size_t>(x0)]; k < end;) {
+          for (const int stop = std::min(end, k + kBatch - n); k < stop; ++k) {
+            met[n] = items + k;
+            n += Meets(ground[k], limit);
+          }
+          if (n == kBatch || (rowByRow && n > 0)) {
+            if (handOn(n)) return true;
+            n = 0;
           }
         }
       }
-      return false;
+      return handOn(n);
     }
+    // The column of the row's k-th item.
+    int ColumnOf(const CellRow& row, int k) const;
   };
+  static bool Meets(const Ground& g, const Ground& limit) {
+#if defined(__SSE2__)
+    return _mm_movemask_ps(_mm_cmple_ps(_mm_load_ps(g.v), _mm_load_ps(limit.v))) == 15;
+#else
+    return (g.v[0] <= limit.v[0]) & (g.v[1] <= limit.v[1]) & (g.v[2] <= limit.v[2]) & (g.v[3] <= limit.v[3]);
+#endif
+  }
+  static Ground GroundOf(const Aabb& b) { return Ground{{b.min.x, b.min.z, -b.max.x, -b.max.z}}; }
 
   void PlaceEntry(int id);
   void UnplaceEntry(int id);

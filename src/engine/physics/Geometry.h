@@ -73,12 +73,14 @@ int AlignedBoxesIntersect(const OrientedBox& a, const OrientedBox& b);
 inline int AlignedBoxesIntersect(Vector3 centerA, Vector3 halfA, Vector3 centerB, Vector3 halfB) {
   const Vector3 d = glm::abs(centerB - centerA);
   const Vector3 reach = halfA + halfB;
-  // Wider than both the axes' tilt allowance and the full test's padding.
-  const float slack = 1e-4f + 1e-5f * (d.x + d.y + d.z + reach.x + reach.y + reach.z);
+  // Wider than both the axes' tilt allowance and the full test's padding (summed as a tree:
+  // a chain of additions would hold up every query's test of every candidate).
+  const float slack = 1e-4f + 1e-5f * (((d.x + d.y) + (d.z + reach.x)) + (reach.y + reach.z));
   const Vector3 gap = d - reach;
-  if (gap.x > slack || gap.y > slack || gap.z > slack) return 0;
-  if (gap.x < -slack && gap.y < -slack && gap.z < -slack) return 1;
-  return -1;
+  // Without branches: a query's candidates touch or not at random.
+  const int near = (gap.x <= slack) & (gap.y <= slack) & (gap.z <= slack);
+  const int sure = (gap.x < -slack) & (gap.y < -slack) & (gap.z < -slack);
+  return near * (2 * sure - 1);
 }
 // The same for an axis-aligned box and an upright capsule (its core along the world's y).
 bool IsUpright(const WorldShape& capsule);
@@ -92,12 +94,11 @@ inline int AlignedBoxUprightCapsuleIntersect(Vector3 center, Vector3 halfExtents
   const Vector3 d = glm::abs(capsuleCenter - center);
   const Vector3 out = glm::max(d - halfExtents - Vector3(0.0f, coreHalf, 0.0f), Vector3(0.0f));
   const float dist2 = glm::dot(out, out);
-  const float slack =
-      1e-4f + 1e-5f * (d.x + d.y + d.z + halfExtents.x + halfExtents.y + halfExtents.z + coreHalf + radius);
+  const float slack = 1e-4f + 1e-5f * (((d.x + d.y) + (d.z + coreHalf)) +
+                                       ((halfExtents.x + halfExtents.y) + (halfExtents.z + radius)));
   const float far = radius + slack, near = radius - slack > 0.0f ? radius - slack : 0.0f;
-  if (dist2 > far * far) return 0;
-  if (dist2 < near * near) return 1;
-  return -1;
+  const int within = dist2 <= far * far, sure = dist2 < near * near;
+  return within * (2 * sure - 1);
 }
 bool Intersects(const OrientedBox& query, const WorldShape& s);
 

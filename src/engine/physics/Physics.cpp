@@ -72,6 +72,11 @@ bool Physics::CheckBox(Vector3 center, Vector3 halfExtents, Quaternion rotation,
   return OverlapBoxAny(center, halfExtents, rotation, layerMask, [](Collider&) { return true; });
 }
 
+bool Physics::CheckBox(const BoxQuery& box, int layerMask, PhysicsWorld::QueryHint& hint) {
+  PhysicsWorld* w = world();
+  return w && w->CheckBox(box, layerMask, hint);
+}
+
 std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, int layerMask) {
   PhysicsWorld* w = world();
   return w ? w->OverlapSphere(center, radius, layerMask) : std::vector<Collider*>{};

@@ -63,6 +63,7 @@ class Physics {
   }
   static bool CheckBox(Vector3 center, Vector3 halfExtents, Quaternion rotation = Quaternion(1, 0, 0, 0),
                        int layerMask = AllLayers);
+  static bool CheckBox(const BoxQuery& box, int layerMask, PhysicsWorld::QueryHint& hint);
   static std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask = AllLayers);
 
   // The closest hit along the ray within maxDistance; every hit, nearest first.

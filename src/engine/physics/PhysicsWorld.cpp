@@ -16,8 +16,13 @@ PhysicsWorld::~PhysicsWorld() { Physics::ForgetWorld(this); }
 void PhysicsWorld::FixedStep(float dt) {
   Impl& w = *impl_;
   w.Prepare(true);
-  for (auto& b : w.bodies)
-    if (b.body) b.stepVelocity = b.body->getLinearVelocity();
+  if (btFuzzyZero(dt)) {  // no step: Bullet works out no kinematic velocity
+    for (auto& b : w.bodies)
+      if (b.body) w.hot[&b - w.bodies.data()].stepVelocity = b.body->getLinearVelocity();
+  } else {
+    // Kinematic bodies' are taken as Bullet works their velocity out (SaveKinematicStates).
+    for (int b : w.simOrder) w.hot[b].stepVelocity = w.hot[b].body->getLinearVelocity();
+  }
   w.world.stepSimulation(dt, 0, dt);
   w.WriteBack();
   w.indexValid = false;
@@ -128,6 +133,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
   if (w.scene.closing()) {
     // The world goes with the scene; no contact ends and nothing is unlinked one by one.
     w.colliders[c.slot_].collider = nullptr;
+    w.watchDirty = true;
     if (c.slot_ < static_cast<int>(w.queryColliders.size())) w.queryColliders[c.slot_] = nullptr;
     c.slot_ = -1;
     return;
@@ -185,8 +191,12 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
   } else {
     b = static_cast<int>(w.bodies.size());
     w.bodies.emplace_back();
+    w.hot.emplace_back();
+    w.bodyFresh.push_back(false);
   }
   w.bodies[b] = Impl::BodyRec{};
+  w.hot[b] = Impl::BodyHot{};
+  w.bodyFresh[b] = false;
   if (rb.seq_ == 0) rb.seq_ = ++w.nextSeq;
   w.bodies[b].rb = &rb;
   w.bodies[b].seq = rb.seq_;
@@ -201,6 +211,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
   if (rb.slot_ < 0) return;
   if (w.scene.closing()) {
     w.bodies[rb.slot_].rb = nullptr;
+    w.bodyOrderDirty = true;
     rb.slot_ = -1;
     return;
   }
@@ -213,6 +224,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     rb.angularVelocity_ = Vector3(a.x(), a.y(), a.z());
   }
   w.RemoveBodyFromWorld(br);
+  if (w.hot[b].saving) std::erase(w.saving, b);
   rb.slot_ = -1;
   // Its colliders move to the next body up (or none), in slot order.
   std::vector<int> bound = br.children;
@@ -224,6 +236,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     w.Bind(s);
   }
   w.bodies[b] = Impl::BodyRec{};
+  w.hot[b] = Impl::BodyHot{};
+  w.bodyFresh[b] = false;
   w.freeBodies.push_back(b);
   w.bodyOrderDirty = true;
   w.MarkDirty();

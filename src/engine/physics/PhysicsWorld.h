@@ -54,6 +54,15 @@ class PhysicsWorld : public SceneSystem {
     return VisitBox(box, layerMask, ctx,
                     [](void* c, Collider& col) { return static_cast<bool>((*static_cast<F*>(c))(col)); });
   }
+  // What a caller asking "anything here?" of much the same box every frame keeps: the
+  // collider that answered last time, tried first the next.
+  struct QueryHint {
+    int slot = -1;
+    uint32_t order = 0;
+  };
+  // Whether any collider on the layers touches the box: the answer of OverlapBoxAny with a
+  // visitor that takes the first, found sooner when the hinted collider still touches it.
+  bool CheckBox(const BoxQuery& box, int layerMask, QueryHint& hint);
   std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask);
   // The answers of the box query by testing every collider, bypassing the index.
   std::vector<Collider*> OverlapBoxBruteForce(Vector3 center, Vector3 halfExtents, Quaternion rotation,

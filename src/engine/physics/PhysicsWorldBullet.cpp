@@ -226,6 +226,8 @@ void PhysicsWorld::Impl::BuildBody(int b) {
   body->setUserIndex(b);
   body->setUserIndex2(kBodyHost);
   br.simulated = sim;  // the pair filter reads it while the body joins
+  hot[b].simulated = sim;
+  hot[b].body = body.get();
   br.compound = std::move(compound);
   br.body = std::move(body);
   world.addRigidBody(br.body.get(), static_cast<int>(group), static_cast<int>(mask));
@@ -234,10 +236,11 @@ void PhysicsWorld::Impl::BuildBody(int b) {
     br.body->setLinearVelocity(lin * br.body->getLinearFactor());
     br.body->setAngularVelocity(ang * br.body->getAngularFactor());
   }
+  if (!sim) MarkMoved(b);  // a new body's velocity is zero, not what its first step gives it
   br.lastPos = pos;
   br.lastRot = rot;
-  br.seenStamp = 0;
-  br.boundsFresh = false;  // Bullet made its bounds without the contact threshold
+  hot[b].seen = 0;
+  bodyFresh[b] = false;  // Bullet made its bounds without the contact threshold
   br.depth = 0;
   for (const Transform* p = t.parent(); p; p = p->parent()) ++br.depth;
   br.dirty = false;
@@ -254,13 +257,16 @@ void PhysicsWorld::Impl::EnsureBody(int b) {
 }
 
 void PhysicsWorld::Impl::Prepare(bool forStep) {
-  for (auto& r : colliders) {
-    if (!r.collider) continue;
-    int layer = r.collider->gameObject().layer();
-    if (layer != r.layer) {
-      r.layer = layer;
-      r.shapeDirty = true;
-      anyDirty = true;
+  if (GameObject::layerChanges() != seenLayerChanges) {
+    seenLayerChanges = GameObject::layerChanges();
+    for (auto& r : colliders) {
+      if (!r.collider) continue;
+      int layer = r.collider->gameObject().layer();
+      if (layer != r.layer) {
+        r.layer = layer;
+        r.shapeDirty = true;
+        anyDirty = true;
+      }
     }
   }
   if (anyDirty) {
@@ -291,47 +297,86 @@ void PhysicsWorld::Impl::Prepare(bool forStep) {
     std::sort(bodyOrder.begin(), bodyOrder.end(), [&](int x, int y) {
       return bodies[x].depth != bodies[y].depth ? bodies[x].depth < bodies[y].depth : bodies[x].seq < bodies[y].seq;
     });
+    simOrder.clear();
+    for (int b : bodyOrder)
+      if (bodies[b].body && bodies[b].simulated) simOrder.push_back(b);
     bodyOrderDirty = false;
+    watchDirty = true;
   }
+  if (watchDirty) BuildWatches();
   SyncPoses(forStep);
 }
 
-void PhysicsWorld::Impl::SyncPoses(bool forStep) {
+void PhysicsWorld::Impl::BuildWatches() {
+  bodyWatch.clear();
+  watchExtra.clear();
   for (int b : bodyOrder) {
-    BodyRec& br = bodies[b];
+    const BodyRec& br = bodies[b];
     if (!br.body) continue;
-    const Transform& t = br.rb->transform();
+    BodyWatch w{&br.rb->transform(), hot[b].seen, b, static_cast<uint32_t>(watchExtra.size()), 0};
+    hot[b].partsMove = false;
+    for (int s : br.children) {
+      const Collider& c = *colliders[s].collider;
+      if (const Transform* t = &c.transform(); t != w.t) {
+        watchExtra.push_back(t);
+        ++w.extraCount;
+      }
+      if (&c.gameObject() != &br.rb->gameObject() || c.center() != Vector3(0.0f)) hot[b].partsMove = true;
+    }
+    bodyWatch.push_back(w);
+  }
+  ownWatch.clear();
+  for (int s = 0; s < static_cast<int>(colliders.size()); ++s)
+    if (const ColliderRec& r = colliders[s]; r.collider && r.own)
+      ownWatch.push_back({&r.collider->transform(), r.seenStamp, s});
+  watchDirty = false;
+}
+
+void PhysicsWorld::Impl::SyncPoses(bool forStep) {
+  for (BodyWatch& w : bodyWatch) {
+    const Transform& t = *w.t;
     // Nothing of it moved since its pose was last read: Bullet has that pose already.
     uint64_t stamp = t.worldChangeStamp();
-    for (int s : br.children) stamp = std::max(stamp, colliders[s].collider->transform().worldChangeStamp());
-    if (stamp == br.seenStamp) continue;
-    br.seenStamp = stamp;
+    for (uint32_t i = w.firstExtra; i < w.firstExtra + w.extraCount; ++i)
+      stamp = std::max(stamp, watchExtra[i]->worldChangeStamp());
+    if (stamp == w.seen) continue;
+    w.seen = stamp;
+    const int b = w.body;
+    BodyHot& h = hot[b];
+    h.seen = stamp;
     Vector3 pos = t.position();
     Quaternion rot = t.rotation();
-    if (!br.simulated) {
+    if (!h.simulated) {
       // Bullet takes the kinematic velocity from the last pose to this one.
-      br.body->setWorldTransform(btTransform(ToBt(rot), ToBt(pos)));
-      br.boundsFresh = false;
-      // Parts on child objects may move relative to the body (animation).
-      bool moved = false;
-      Quaternion inv = glm::inverse(rot);
-      for (int i = 0; i < static_cast<int>(br.children.size()); ++i) {
-        const Collider& c = *colliders[br.children[i]].collider;
-        if (&c.gameObject() == &br.rb->gameObject() && c.center() == Vector3(0.0f)) continue;
-        btTransform pose = ColliderPose(c);
-        btTransform rel(ToBt(inv * FromBt(pose.getRotation())), ToBt(inv * (FromBt(pose.getOrigin()) - pos)));
-        const btTransform& old = br.compound->getChildTransform(i);
-        if (FromBt(old.getOrigin()) == FromBt(rel.getOrigin()) && Near(FromBt(old.getRotation()), FromBt(rel.getRotation())))
-          continue;
-        br.compound->updateChildTransform(i, rel, false);
-        moved = true;
+      h.body->setWorldTransform(btTransform(ToBt(rot), ToBt(pos)));
+      bodyFresh[b] = false;
+      MarkMoved(b);
+      if (h.partsMove) {
+        // Parts on child objects may move relative to the body (animation).
+        BodyRec& br = bodies[b];
+        bool moved = false;
+        Quaternion inv = glm::inverse(rot);
+        for (int i = 0; i < static_cast<int>(br.children.size()); ++i) {
+          const Collider& c = *colliders[br.children[i]].collider;
+          if (&c.gameObject() == &br.rb->gameObject() && c.center() == Vector3(0.0f)) continue;
+          btTransform pose = ColliderPose(c);
+          btTransform rel(ToBt(inv * FromBt(pose.getRotation())), ToBt(inv * (FromBt(pose.getOrigin()) - pos)));
+          const btTransform& old = br.compound->getChildTransform(i);
+          if (FromBt(old.getOrigin()) == FromBt(rel.getOrigin()) && Near(FromBt(old.getRotation()), FromBt(rel.getRotation())))
+            continue;
+          br.compound->updateChildTransform(i, rel, false);
+          moved = true;
+        }
+        if (moved) br.compound->recalculateLocalAabb();
       }
-      if (moved) br.compound->recalculateLocalAabb();
       if (!forStep) {
-        world.updateSingleAabb(br.body.get());
-        br.boundsFresh = true;
+        world.updateSingleAabb(h.body);
+        bodyFresh[b] = true;
       }
-    } else if (!Near(pos, br.lastPos) || !Near(rot, br.lastRot)) {
+      continue;
+    }
+    BodyRec& br = bodies[b];
+    if (!Near(pos, br.lastPos) || !Near(rot, br.lastRot)) {
       // Something moved a simulated body's transform: it goes there.
       btTransform tr(ToBt(rot), ToBt(pos));
       br.body->setWorldTransform(tr);
@@ -342,10 +387,11 @@ void PhysicsWorld::Impl::SyncPoses(bool forStep) {
       if (!forStep) world.updateSingleAabb(br.body.get());
     }
   }
-  for (auto& r : colliders) {
-    if (!r.collider || !r.own) continue;
-    const uint64_t stamp = r.collider->transform().worldChangeStamp();
-    if (stamp == r.seenStamp) continue;
+  for (OwnWatch& w : ownWatch) {
+    const uint64_t stamp = w.t->worldChangeStamp();
+    if (stamp == w.seen) continue;
+    w.seen = stamp;
+    ColliderRec& r = colliders[w.slot];
     r.seenStamp = stamp;
     btTransform pose = ColliderPose(*r.collider);
     if (pose == r.ownPose) continue;
@@ -356,25 +402,8 @@ void PhysicsWorld::Impl::SyncPoses(bool forStep) {
   }
 }
 
-void PhysicsWorld::Impl::World::updateAabbs() {
-  for (int i = 0; i < m_collisionObjects.size(); ++i) {
-    btCollisionObject* o = m_collisionObjects[i];
-    if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
-    if (o->getUserIndex2() == kBodyHost && o->isKinematicObject()) {
-      BodyRec& br = impl.bodies[o->getUserIndex()];
-      if (br.boundsFresh) continue;
-      br.boundsFresh = true;
-    } else if (o->getUserIndex2() == kColliderHost) {
-      ColliderRec& r = impl.colliders[o->getUserIndex()];
-      if (r.boundsFresh && impl.broadphase.Restage(o->getBroadphaseHandle())) continue;
-      r.boundsFresh = true;
-    }
-    updateSingleAabb(o);
-  }
-}
-
 void PhysicsWorld::Impl::WriteBack() {
-  for (int b : bodyOrder) {
+  for (int b : simOrder) {
     BodyRec& br = bodies[b];
     if (!br.body || !br.simulated || !br.body->isActive()) continue;
     const btTransform& tr = br.body->getWorldTransform();

@@ -141,13 +141,13 @@ PhysicsWorld::Impl::Message PhysicsWorld::Impl::MakeMessage(Phase phase, const P
     m.bodyA = bodies[a.body].rb;
     m.bodyObjA = &bodies[a.body].rb->gameObject();
     if (const btRigidBody* body = bodies[a.body].body.get())
-      m.velA = bodies[a.body].simulated ? FromBt(bodies[a.body].stepVelocity) : FromBt(body->getLinearVelocity());
+      m.velA = bodies[a.body].simulated ? FromBt(hot[a.body].stepVelocity) : FromBt(body->getLinearVelocity());
   }
   if (b.body >= 0) {
     m.bodyB = bodies[b.body].rb;
     m.bodyObjB = &bodies[b.body].rb->gameObject();
     if (const btRigidBody* body = bodies[b.body].body.get())
-      m.velB = bodies[b.body].simulated ? FromBt(bodies[b.body].stepVelocity) : FromBt(body->getLinearVelocity());
+      m.velB = bodies[b.body].simulated ? FromBt(hot[b.body].stepVelocity) : FromBt(body->getLinearVelocity());
   }
   return m;
 }

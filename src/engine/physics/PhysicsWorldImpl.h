@@ -1,5 +1,6 @@
 #pragma once
 // The inside of PhysicsWorld, shared by its source files only (it pulls in Bullet).
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -56,9 +57,15 @@ struct PhysicsWorld::Impl {
     int depth = 0;
     Vector3 lastPos{0.0f};
     Quaternion lastRot{1, 0, 0, 0};
+  };
+  // What every step reads or writes of a body, per slot, packed apart from the rest.
+  struct BodyHot {
+    btRigidBody* body = nullptr;  // as `BodyRec::body`
+    uint64_t seen = 0;  // the greatest world change stamp of it and its parts when last read
     btVector3 stepVelocity{0, 0, 0};  // at the start of the last step
-    bool boundsFresh = false;          // kinematic: Bullet's bounds match its pose
-    uint64_t seenStamp = 0;  // the greatest world change stamp of it and its parts when last read
+    bool simulated = false;           // as `BodyRec::simulated`
+    bool saving = false;              // kinematic: in `saving`
+    bool partsMove = false;           // a solid collider off its object or its centre
   };
   // What the queries read first, per collider slot (the grid keeps a copy in its cells);
   // the shape itself is in `shapes`. The grid's order is the collider's creation number,
@@ -107,7 +114,7 @@ struct PhysicsWorld::Impl {
   void Bind(int slot);
   void Unbind(int slot);
   void RebindSubtree(GameObject& root);
-  void MarkDirty() { anyDirty = true; indexValid = false; }
+  void MarkDirty() { anyDirty = true; indexValid = false; watchDirty = true; }
   void MarkEntry(int slot) {
     if (slot >= static_cast<int>(snaps.size())) snaps.resize(slot + 1);
     snaps[slot].dirty = true;
@@ -124,6 +131,13 @@ struct PhysicsWorld::Impl {
   void SyncPoses(bool forStep);
   void WriteBack();
   void EnsureBody(int b);
+  void MarkMoved(int b) {
+    if (hot[b].saving) return;
+    hot[b].saving = true;
+    saving.push_back(b);
+  }
+  void SaveKinematicStates(btScalar dt);
+  void BuildWatches();
   uint32_t GroupOf(int layer) const { return 1u << (layer & 31); }
   int ChildSlot(const btCollisionObject* o, int child) const;
   bool Simulated(int body) const { return body >= 0 && bodies[body].simulated; }
@@ -150,15 +164,50 @@ struct PhysicsWorld::Impl {
   }
   SplitBroadphase broadphase{&KeptApart};
   btSequentialImpulseConstraintSolver solver;
+  // Bullet's islands of touching simulated objects, stamped on the simulated objects only
+  // (PhysicsWorldStep.cpp).
+  struct Islands : btSimulationIslandManager {
+    explicit Islands(Impl& w) : impl(w) {}
+    void updateActivationState(btCollisionWorld* colWorld, btDispatcher* dispatcher) override;
+    void storeIslandActivationState(btCollisionWorld* colWorld) override;
+    Impl& impl;
+  };
+  Islands islands{*this};
   // Bullet refreshes every awake object's bounds at the start of a step. Those the pose sync
   // refreshed already (for the frame's queries, or a static collider when it moved) and that
   // have not moved since are not worked out again: a kinematic body, kept apart in the
   // broadphase, is left out, where the same bounds change nothing; any other object only
   // has its place in the broadphase's stages renewed, all that the same bounds would do.
+  //
+  // Bullet walks its list of moving bodies many times a step (gravity, motion, activation,
+  // forces) and does nothing there for a kinematic body that never sleeps, which ours are: that
+  // list holds the simulated bodies only. Kinematic bodies take their velocity from their last
+  // pose at the start of a step; one that stood still through the last of those gets the same
+  // velocity again, so only those moved since (`saving`) are looked at.
   struct World : btDiscreteDynamicsWorld {
     World(Impl& w)
-        : btDiscreteDynamicsWorld(&w.dispatcher, &w.broadphase, &w.solver, &w.config), impl(w) {}
+        : btDiscreteDynamicsWorld(&w.dispatcher, &w.broadphase, &w.solver, &w.config), impl(w) {
+      // Bullet's own goes as Bullet would free it.
+      m_islandManager->~btSimulationIslandManager();
+      btAlignedFree(m_islandManager);
+      m_islandManager = &w.islands;
+      m_ownsIslandManager = false;
+    }
     void updateAabbs() override;
+    void saveKinematicState(btScalar dt) override { impl.SaveKinematicStates(dt); }
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+      btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+      impl.rolesDirty = true;
+    }
+    void removeCollisionObject(btCollisionObject* o) override {
+      btDiscreteDynamicsWorld::removeCollisionObject(o);
+      impl.rolesDirty = true;
+    }
+    void removeRigidBody(btRigidBody* body) override {
+      btDiscreteDynamicsWorld::removeRigidBody(body);
+      impl.rolesDirty = true;
+    }
     Impl& impl;
   };
   World world{*this};
@@ -168,7 +217,39 @@ struct PhysicsWorld::Impl {
   std::vector<int> freeColliders, releasedColliders;  // released ones are reusable once out of the index
   std::vector<BodyRec> bodies;
   std::vector<int> freeBodies;
+  std::vector<BodyHot> hot;  // per body slot
+  // Per body slot, kinematic ones: Bullet's bounds match its pose. Apart, as the bounds
+  // refresh reads every one each step.
+  std::vector<uint8_t> bodyFresh;
+  // Per object of Bullet's world, in its order: the body slot of a kinematic body, else -1;
+  // the bounds refresh passes fresh ones over without reading the objects themselves.
+  std::vector<int> aabbRole;
+  std::vector<int> simulatedAt;  // where the simulated ones are in Bullet's world
+  bool rolesDirty = true;
+  void EnsureRoles();
   std::vector<int> bodyOrder;  // simulated write-back order: parents first
+  std::vector<int> simOrder;   // the simulated ones of `bodyOrder`
+  std::vector<int> saving;     // kinematic bodies whose velocity the next step may change
+  std::vector<int> settled;    // kinematic bodies that left `saving` at the last step
+  btScalar savedStep = 0;      // the step length the still ones' velocities are for
+  // What the pose sync reads of each body and collider object every frame, packed together
+  // in the sync's order: the transforms whose change stamps say whether it moved.
+  struct BodyWatch {
+    const Transform* t;  // the body's
+    uint64_t seen;       // as `BodyHot::seen`, read here in sequence
+    int body;
+    uint32_t firstExtra, extraCount;  // its solid colliders' transforms other than its own
+  };
+  struct OwnWatch {
+    const Transform* t;
+    uint64_t seen;  // as `ColliderRec::seenStamp`
+    int slot;
+  };
+  std::vector<BodyWatch> bodyWatch;
+  std::vector<const Transform*> watchExtra;
+  std::vector<OwnWatch> ownWatch;
+  bool watchDirty = true;
+  uint64_t seenLayerChanges = ~uint64_t{0};
   bool bodyOrderDirty = true;
   uint32_t nextSeq = 0;
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // until the compounds that hold them are rebuilt

@@ -134,61 +134,72 @@ void PhysicsWorld::Impl::EnsureIndex() {
 
 namespace {
 
-// Calls fn(slot) for every collider the box touches, in the index's order, until fn
-// returns true.
-template <class Fn>
-bool VisitTouching(PhysicsWorld::Impl& w, const BoxQuery& query, uint32_t mask, Fn&& fn) {
+// Calls fn(slot, entry, hit) for colliders the box may touch, in the index's order, until fn
+// returns true; `hit` says whether it does. The `first` slot, while its collider's creation
+// order is still `firstOrder`, is offered before the rest (and may be offered again among them).
+template <bool rowByRow, class Fn>
+bool VisitTouching(PhysicsWorld::Impl& w, const BoxQuery& query, uint32_t mask, Fn&& fn, int first = -1,
+                   uint32_t firstOrder = 0) {
   if (!w.indexValid || w.indexFrame != Time::frameCount()) w.EnsureIndex();
   const OrientedBox& box = query.box;
-  const Aabb& qa = query.bounds;
-  const bool triggers = Physics::queriesHitTriggers();
+  // Copies, so the tests below keep them at hand whatever the visitor writes.
+  const Aabb qa = query.bounds;
+  const Vector3 center = box.center, half = box.halfExtents;
+  const Vector3 innerMin = query.innerMin, innerMax = query.innerMax;
+  const int triggers = Physics::queriesHitTriggers();
   const bool aligned = query.aligned;
   const int count = static_cast<int>(w.entries.size());
-  const Vector3& innerMin = query.innerMin;
-  const Vector3& innerMax = query.innerMax;
-  // `ground`: the grid has already found the bounds meeting the query's across the ground.
+  // Whether the collider in the slot is hit. `ground`: the grid has already found the
+  // bounds meeting the query's across the ground. The quick tests run without branches
+  // on their outcome (candidates touch or not at random); only an undecided one takes the
+  // full test.
   auto test = [&](int id, const PhysicsWorld::Impl::QueryEntry& e, auto ground)
       __attribute__((always_inline)) {
     const Aabb& b = e.bounds;
-    if (e.flag && !triggers) return false;
-    if constexpr (decltype(ground)::value) {
-      if (!(b.min.y <= qa.max.y && qa.min.y <= b.max.y)) return false;
-    } else if (!b.Overlaps(qa)) {
-      return false;
-    }
+    int met = (e.flag <= triggers) & (b.min.y <= qa.max.y) & (qa.min.y <= b.max.y);
+    if constexpr (!decltype(ground)::value)
+      met &= (b.min.x <= qa.max.x) & (qa.min.x <= b.max.x) & (b.min.z <= qa.max.z) & (qa.min.z <= b.max.z);
     int quick = -1;
     if (aligned) {
-      const bool inside = (b.min.x >= innerMin.x) & (b.min.y >= innerMin.y) & (b.min.z >= innerMin.z) &
-                          (b.max.x <= innerMax.x) & (b.max.y <= innerMax.y) & (b.max.z <= innerMax.z);
-      if (inside)
-        quick = 1;
-      else if (e.kind == PhysicsWorld::Impl::kUprightCapsule)
-        quick = AlignedBoxUprightCapsuleIntersect(box.center, box.halfExtents, e.center, e.reach.y, e.reach.x);
+      // The kind is the same for most entries in a crowd, so this branch is foreseen. The
+      // quick tests settle what lies well inside by themselves; any other shape held by the
+      // inner box touches.
+      if (e.kind == PhysicsWorld::Impl::kUprightCapsule)
+        quick = AlignedBoxUprightCapsuleIntersect(center, half, e.center, e.reach.y, e.reach.x);
       else if (e.kind == PhysicsWorld::Impl::kAlignedBox)
-        quick = AlignedBoxesIntersect(box.center, box.halfExtents, e.center, e.reach);
+        quick = AlignedBoxesIntersect(center, half, e.center, e.reach);
+      else if ((b.min.x >= innerMin.x) & (b.min.y >= innerMin.y) & (b.min.z >= innerMin.z) &
+               (b.max.x <= innerMax.x) & (b.max.y <= innerMax.y) & (b.max.z <= innerMax.z))
+        quick = 1;
     }
-    if (quick == 0 || (quick < 0 && !Intersects(box, w.shapes[id]))) return false;
-    return w.queryColliders[id] != nullptr && fn(id, e);
+    quick *= met;
+    if (quick < 0) [[unlikely]]
+      quick = Intersects(box, w.shapes[id]);
+    return quick & (w.queryColliders[id] != nullptr);
   };
+  if (first >= 0 && first < count && w.snaps[first].indexed && w.entries[first].order == firstOrder &&
+      (w.GroupOf(w.snaps[first].layer) & mask) &&
+      fn(first, w.entries[first], test(first, w.entries[first], std::false_type{})))
+    return true;
   if (w.visiting > 0) {
     // Nested in another visit: the index is busy, so look at every entry.
     VisitGuard guard(w.visiting);
     for (int id = 0; id < count; ++id)
       if (w.snaps[id].indexed && (w.GroupOf(w.snaps[id].layer) & mask) &&
-          test(id, w.entries[id], std::false_type{}))
+          fn(id, w.entries[id], test(id, w.entries[id], std::false_type{})))
         return true;
     return false;
   }
   VisitGuard guard(w.visiting);
-  return w.index.Visit(
+  return w.index.Visit<rowByRow>(
       qa, mask, [&](int id, const PhysicsWorld::Impl::QueryEntry& e) __attribute__((always_inline)) {
-        return test(id, e, std::true_type{});
+        return fn(id, e, test(id, e, std::true_type{}));
       });
 }
 
 // The places of up to N values in rising order, each found by counting the values below
-// it: the counts compare four at a time, with no branch. N is 16 or 32; `v` holds N
-// values, those past the first n the greatest there is.
+// it: the counts compare four at a time, with no branch. N is a multiple of 8 up to 32;
+// `v` holds N values, those past the first n the greatest there is.
 template <size_t N>
 void Ranks(const uint32_t* v, size_t n, uint32_t* rank) {
 #if defined(__SSE2__)
@@ -223,14 +234,16 @@ struct Hits {
   size_t n = 0;
   std::vector<uint64_t> keys;
 
-  void Add(uint32_t o, int s) __attribute__((always_inline)) {
+  // Adds the hit when `hit` is 1; 0 leaves it out, without a branch while few.
+  void AddIf(uint32_t o, int s, int hit) __attribute__((always_inline)) {
     if (n < kPlaced) [[likely]] {
       order[n] = o;
       slot[n] = s;
-    } else {
+      n += static_cast<size_t>(hit);
+    } else if (hit) {
       Spill(o, s);
+      ++n;
     }
-    ++n;
   }
   void Spill(uint32_t o, int s) {
     if (n == kPlaced)
@@ -242,11 +255,15 @@ struct Hits {
     out.resize(n);
     if (n <= kPlaced) {
       uint32_t rank[kPlaced];
-      std::fill(order + n, order + (n <= 16 ? 16 : kPlaced), ~0u);
-      if (n <= 16)
-        Ranks<16>(order, n, rank);
-      else
-        Ranks<kPlaced>(order, n, rank);
+      // Compared against the next multiple of eight values, so few hits cost few compares.
+      std::fill(order + n, order + ((n + 7) & ~size_t(7)), ~0u);
+      switch ((n + 7) / 8) {
+        case 0:
+        case 1: Ranks<8>(order, n, rank); break;
+        case 2: Ranks<16>(order, n, rank); break;
+        case 3: Ranks<24>(order, n, rank); break;
+        default: Ranks<kPlaced>(order, n, rank); break;
+      }
       // Creation orders are unique, so every place is taken once; should two ever be
       // equal, a place stays empty and the keys are sorted instead.
       uint64_t taken = 0;
@@ -267,8 +284,21 @@ struct Hits {
 
 bool PhysicsWorld::VisitBox(const BoxQuery& box, int layerMask, void* ctx, Visitor fn) {
   Impl& w = *impl_;
-  return VisitTouching(w, box, static_cast<uint32_t>(layerMask),
-                       [&](int slot, const Impl::QueryEntry&) { return fn(ctx, *w.queryColliders[slot]); });
+  return VisitTouching<true>(w, box, static_cast<uint32_t>(layerMask),
+                       [&](int slot, const Impl::QueryEntry&, int hit) { return hit && fn(ctx, *w.queryColliders[slot]); });
+}
+
+bool PhysicsWorld::CheckBox(const BoxQuery& box, int layerMask, QueryHint& hint) {
+  Impl& w = *impl_;
+  // The hint names a slot and the creation order of its collider then: a slot since given
+  // to another collider is not tried.
+  return VisitTouching<true>(
+      w, box, static_cast<uint32_t>(layerMask),
+      [&](int slot, const Impl::QueryEntry& e, int hit) {
+        if (hit) hint = QueryHint{slot, e.order};
+        return hit != 0;
+      },
+      hint.slot, hint.order);
 }
 
 int PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, int layerMask,
@@ -285,8 +315,8 @@ int PhysicsWorld::OverlapBox(const BoxQuery& box, int layerMask, std::vector<Col
   thread_local Hits hits;
   hits.n = 0;
   hits.keys.clear();
-  VisitTouching(w, box, static_cast<uint32_t>(layerMask), [&](int slot, const Impl::QueryEntry& e) {
-    hits.Add(e.order, slot);
+  VisitTouching<false>(w, box, static_cast<uint32_t>(layerMask), [&](int slot, const Impl::QueryEntry& e, int hit) {
+    hits.AddIf(e.order, slot, hit);
     return false;
   });
   hits.Write(w.queryColliders, results);
@@ -311,7 +341,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
   auto test = [&](int id, const Impl::QueryEntry& e) {
     if (!(e.flag && !triggers) && e.bounds.Overlaps(qa) && SphereIntersects(center, radius, w.shapes[id]) &&
         w.queryColliders[id])
-      hits.Add(e.order, id);
+      hits.AddIf(e.order, id, 1);
     return false;
   };
   if (w.visiting > 0) {

@@ -28,6 +28,7 @@ void CommanderRegistry::Add(SoldierBehaviour* commander) {
   Entry e;
   e.soldier = engine::Ref<SoldierBehaviour>(commander);
   e.collider = commander->gameObject().GetComponent<engine::Collider>();
+  if (e.collider) e.transform = &e.collider->transform();
   commanders_.push_back(e);
   stale_ = true;
 }
@@ -37,11 +38,14 @@ void CommanderRegistry::EndOfFrame() {
   commanders_.erase(std::remove_if(commanders_.begin(), commanders_.end(),
                                    [](const Entry& e) { return !e.soldier; }),
                     commanders_.end());
-  if (commanders_.size() != before) stale_ = true;
+  if (commanders_.size() != before) {
+    stale_ = true;
+    ++list_;
+  }
 }
 
 const engine::WorldShape& CommanderRegistry::ShapeOf(Entry& e) {
-  const uint64_t stamp = e.collider->transform().worldChangeStamp();
+  const uint64_t stamp = e.transform->worldChangeStamp();
   const uint32_t version = e.collider->shapeVersion();
   if (stamp != e.shapeStamp || version != e.shapeVersion) {
     e.shape = e.collider->worldShape();
@@ -85,25 +89,35 @@ void CommanderRegistry::Rebuild() {
   stale_ = false;
 }
 
-bool CommanderRegistry::AnyInBox(const engine::BoxQuery& query, int layerMask) {
+bool CommanderRegistry::Holds(size_t id, const engine::BoxQuery& query, int layerMask) {
+  Entry& e = commanders_[id];
+  const engine::Aabb& bounds = query.bounds;
+  if (!bounds_[id].Overlaps(bounds)) return false;
+  // Where it stands first (most candidates fail there), then whether it counts.
+  SoldierBehaviour* s = e.soldier.get();
+  if (!s || s->isDead || !e.collider) return false;
+  const engine::WorldShape& shape = ShapeOf(e);
+  if (!bounds.Overlaps(e.bounds)) return false;
+  int quick = -1;
+  if (query.aligned && e.alignedBox) quick = engine::AlignedBoxesIntersect(query.box, shape.box);
+  if (quick == 0 || (quick < 0 && !engine::Intersects(query.box, shape))) return false;
+  return Counts(s, layerMask) && e.collider->isActiveAndEnabled();
+}
+
+bool CommanderRegistry::AnyInBox(const engine::BoxQuery& query, int layerMask, Hint* hint) {
   if (commanders_.empty()) return false;
   if (stale_ || builtFrame_ != engine::Time::frameCount()) Rebuild();
-  const engine::OrientedBox& box = query.box;
-  const engine::Aabb& bounds = query.bounds;
-  const bool aligned = query.aligned;
-  return grid_.Visit(bounds, static_cast<uint32_t>(layerMask), [&](int id) {
-    Entry& e = commanders_[static_cast<size_t>(id)];
-    if (!bounds_[static_cast<size_t>(id)].Overlaps(bounds)) return false;
-    // Where it stands first (most candidates fail there), then whether it counts.
-    SoldierBehaviour* s = e.soldier.get();
-    if (!s || s->isDead || !e.collider) return false;
-    const engine::WorldShape& shape = ShapeOf(e);
-    if (!bounds.Overlaps(e.bounds)) return false;
-    int quick = -1;
-    if (aligned && e.alignedBox) quick = engine::AlignedBoxesIntersect(box, shape.box);
-    if (quick == 0 || (quick < 0 && !engine::Intersects(box, shape))) return false;
-    return Counts(s, layerMask) && e.collider->isActiveAndEnabled();
+  // The hinted one answers as the grid would: one it holds on one of the layers.
+  if (hint && hint->list == list_ && hint->index < commanders_.size() && live_[hint->index] &&
+      ((static_cast<uint32_t>(layerMask) >> layers_[hint->index]) & 1u) && Holds(hint->index, query, layerMask))
+    return true;
+  size_t found = 0;
+  const bool any = grid_.Visit(query.bounds, static_cast<uint32_t>(layerMask), [&](int id) {
+    found = static_cast<size_t>(id);
+    return Holds(found, query, layerMask);
   });
+  if (hint && any) *hint = Hint{found, list_};
+  return any;
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 
 namespace engine {
 class Collider;
+class Transform;
 class Scene;
 }  // namespace engine
 
@@ -28,9 +29,16 @@ class CommanderRegistry : public engine::SceneSystem {
  public:
   explicit CommanderRegistry(engine::Scene&) {}
 
+  // The commander that answered a caller last time, tried first the next: a soldier's
+  // range box mostly holds the same one frame after frame.
+  struct Hint {
+    size_t index = 0;
+    uint64_t list = 0;  // the list's version then
+  };
+
   void Add(SoldierBehaviour* commander);
   // Whether a living commander on the layers of `layerMask` has a collider touching the box.
-  bool AnyInBox(const engine::BoxQuery& query, int layerMask);
+  bool AnyInBox(const engine::BoxQuery& query, int layerMask, Hint* hint = nullptr);
   // Removed commanders leave the list here, once a frame.
   void EndOfFrame() override;
 
@@ -40,6 +48,7 @@ class CommanderRegistry : public engine::SceneSystem {
   struct Entry {
     engine::Ref<SoldierBehaviour> soldier;
     engine::Collider* collider = nullptr;  // on the soldier's root; lives as long as the soldier
+    const engine::Transform* transform = nullptr;  // the collider's
     engine::Vector3 builtAt{0.0f};
     // The collider's shape and bounds as taken at these stamps; taken again once either moves.
     engine::WorldShape shape;
@@ -49,6 +58,8 @@ class CommanderRegistry : public engine::SceneSystem {
     uint32_t shapeVersion = 0;
   };
   void Rebuild();
+  // Whether the entry's commander counts for the box, as the grid would find it.
+  bool Holds(size_t id, const engine::BoxQuery& query, int layerMask);
   // The entry's shape where its collider is now (only for a soldier that still exists).
   const engine::WorldShape& ShapeOf(Entry& e);
 
@@ -58,6 +69,7 @@ class CommanderRegistry : public engine::SceneSystem {
   std::vector<uint8_t> live_, layers_;
   int64_t builtFrame_ = -1;
   bool stale_ = true;
+  uint64_t list_ = 1;  // grows whenever entries leave the list, so old hints are known
   float margin_ = 0.5f;
 };
 

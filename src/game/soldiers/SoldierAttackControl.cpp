@@ -63,7 +63,7 @@ const engine::BoxQuery& SoldierAttackControl::RangeBox() {
 void SoldierAttackControl::CheckRange() {
   if (onAttack) {
     // While attacking only an empty box matters: the first shape found settles it.
-    bool any = engine::Physics::OverlapBoxAny(RangeBox(), EnemyLayer, [](engine::Collider&) { return true; });
+    const bool any = engine::Physics::CheckBox(RangeBox(), EnemyLayer, enemyHint_);
     if (!any) AttackFinished();
     return;
   }
@@ -136,7 +136,7 @@ SoldierBehaviour* SoldierAttackControl::CheckRangeAgain() {
 
 bool SoldierAttackControl::CommanderInBox(bool& any) {
   if (!commanders_) commanders_ = &scene().System<CommanderRegistry>();
-  const bool found = commanders_->AnyInBox(RangeBox(), AllianceLayer);
+  const bool found = commanders_->AnyInBox(RangeBox(), AllianceLayer, &commanderHint_);
   any = any || found;
   return found;
 }
@@ -153,8 +153,7 @@ void SoldierAttackControl::CheckCommander() {
     return;
   }
   if (commander) return;
-  if (!any)
-    any = engine::Physics::OverlapBoxAny(RangeBox(), AllianceLayer, [](engine::Collider&) { return true; });
+  if (!any) any = engine::Physics::CheckBox(RangeBox(), AllianceLayer, allyHint_);
   if (!any) return;  // an empty box changes nothing
   haveCommander = false;
   if (AddedBuff) AddRemoveTrenchBuff(false);

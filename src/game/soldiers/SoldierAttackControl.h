@@ -6,6 +6,8 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Geometry.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/soldiers/CommanderRegistry.h"
 
 namespace engine {
 class Collider;
@@ -61,6 +63,9 @@ class SoldierAttackControl : public engine::Behaviour {
   };
   std::vector<TowerHit> towers_;
   CommanderRegistry* commanders_ = nullptr;  // the scene's, found at the first check
+  // What answered the box's last checks, tried first the next time.
+  CommanderRegistry::Hint commanderHint_;
+  engine::PhysicsWorld::QueryHint enemyHint_, allyHint_;
   engine::BoxQuery box_;
   uint64_t boxStamp_ = 0;
   int boxIndex_ = -1;

@@ -65,6 +65,7 @@ TEST(ColliderGridTest, VisitsEveryMeetingEntryOnceThroughJoinsMovesAndLeaves) {
     for (int q = 0; q < 20; ++q) {
       Vector3 c(rnd(-10, 10), 1, rnd(-50, 50)), h(rnd(0.1f, 3), 1, rnd(0.1f, 8));
       if (q == 0) c = Vector3(rnd(-900, 900), 1, rnd(-900, 900));
+      if (q == 1) h = Vector3(2000, 1, 2000);  // every cell, to the grid's last row and column
       const Aabb box{c - h, c + h};
       const uint32_t mask = static_cast<uint32_t>(Random::Range(1, 8));
       std::fill(visits.begin(), visits.end(), 0);

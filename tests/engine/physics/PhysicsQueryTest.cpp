@@ -119,7 +119,8 @@ TEST_F(PhysicsQueryTest, VisitingStopsAtTheFirstHitTheCallerWants) {
 }
 
 // The index takes again only what changed: each kind of change must show at the next look,
-// right after a sync or on the next frame, and nothing else may move with it.
+// right after a sync or on the next frame, and nothing else may move with it. A check hinted
+// with the collider that answered before the change must answer as the full look does.
 TEST_F(PhysicsQueryTest, IndexSeesEachKindOfChangeAtTheNextLook) {
   const Vector3 home(0, 1, 0), away(3, 1, 20), far(5000, 1, -7000);
   const int soldiers = 1 << 8, enemies = 1 << 9;
@@ -156,6 +157,10 @@ TEST_F(PhysicsQueryTest, IndexSeesEachKindOfChangeAtTheNextLook) {
   const Vector3 neighbourAt(-5, 1, -10);
   Box("neighbour", neighbourAt, Vector3(0.5f), 8);
   auto names = [&](Vector3 at, int mask) { return Names(Physics::OverlapBox(at, Vector3(0.5f, 1, 0.5f), Identity(), mask)); };
+  PhysicsWorld::QueryHint hint;
+  auto check = [&](Vector3 at, int mask) {
+    return Physics::CheckBox(BoxQuery::Of(OrientedBox::From(at, Vector3(0.5f, 1, 0.5f), Identity())), mask, hint);
+  };
   for (const Case& c : cases) {
     GameObject& parent = scene().CreateGameObject("parent");
     GameObject& self = scene().CreateGameObject("self", &parent.transform());
@@ -166,16 +171,25 @@ TEST_F(PhysicsQueryTest, IndexSeesEachKindOfChangeAtTheNextLook) {
     capsule.setHeight(1.8f);
     Step();
     ASSERT_EQ(names(home, soldiers), (std::vector<std::string>{"self"})) << c.name;
+    hint = {};
+    ASSERT_TRUE(check(home, soldiers)) << c.name;
+    ASSERT_GE(hint.slot, 0) << c.name;
+    const PhysicsWorld::QueryHint selfHint = hint;
     c.change(parent, self);
     const std::vector<std::string> expected = c.found ? std::vector<std::string>{"self"} : std::vector<std::string>{};
     Physics::SyncTransforms();
     EXPECT_EQ(names(c.at, c.mask), expected) << c.name << ", after a sync";
+    EXPECT_EQ(check(c.at, c.mask), c.found) << c.name << ", hinted, after a sync";
     Step();
     EXPECT_EQ(names(c.at, c.mask), expected) << c.name << ", the next frame";
+    hint = selfHint;
+    EXPECT_EQ(check(c.at, c.mask), c.found) << c.name << ", hinted, the next frame";
     EXPECT_EQ(names(neighbourAt, soldiers), (std::vector<std::string>{"neighbour"})) << c.name;
     scene().Destroy(parent);
     Step();
     EXPECT_TRUE(names(c.at, c.mask).empty()) << c.name << ", destroyed";
+    hint = selfHint;
+    EXPECT_FALSE(check(c.at, c.mask)) << c.name << ", hinted, destroyed";
   }
   // Within a frame a move shows only after a sync: queries see the frame's first look.
   GameObject& walker = Box("walker", home, Vector3(0.5f), 8);
