@@ -54,7 +54,7 @@ std::string OneOf(const JsonField& f, std::initializer_list<const char*> names) 
 SoldierSettings LoadSoldierSettings(const std::string& path) {
   const nlohmann::json doc = JsonField::ReadFile(path);
   const JsonField root(doc, path);
-  root.AllowOnly({"speed", "jumpCurveTimes", "bodySize", "layers", "sides", "materials", "kinds"});
+  root.AllowOnly({"speed", "jumpCurveTimes", "bodySize", "partMass", "layers", "sides", "materials", "kinds"});
   SoldierSettings s;
   s.jumpCurveTimes.clear();
   s.speed = root["speed"].NumberIn(0.1f, 100.0f);
@@ -63,6 +63,7 @@ SoldierSettings LoadSoldierSettings(const std::string& path) {
   if (!(s.jumpCurveTimes[0] < s.jumpCurveTimes[1] && s.jumpCurveTimes[1] < s.jumpCurveTimes[2]))
     root["jumpCurveTimes"].Fail("expected rising key times");
   s.bodySize = SizeVec(root["bodySize"], 20.0f);
+  s.partMass = root["partMass"].NumberIn(0.1f, 1000.0f);
   const JsonField layers = root["layers"];
   layers.AllowOnly({"player", "enemy", "playerTower", "enemyTower", "ragdoll", "ground"});
   s.playerLayer = Layer(layers["player"]);
@@ -73,6 +74,10 @@ SoldierSettings LoadSoldierSettings(const std::string& path) {
   s.enemyTowerLayer = Layer(layers["enemyTower"]);
   s.ragdollLayer = Layer(layers["ragdoll"]);
   s.groundLayer = Layer(layers["ground"]);
+  // The floor lies under every tap and every health bar's line of sight.
+  if ((engine::Physics::DefaultRaycastLayers >> s.groundLayer) & 1)
+    layers["ground"].Fail("expected a layer default rays skip (2): the floor must not catch taps");
+  if (s.groundLayer == s.ragdollLayer) layers["ground"].Fail("expected a layer other than the ragdoll's");
   const JsonField sides = root["sides"];
   sides.AllowOnly({"player", "enemy"});
   for (auto [key, side] : {std::pair{"player", &s.player}, std::pair{"enemy", &s.enemy}}) {
@@ -121,9 +126,12 @@ void ApplySoldierLayerRules(const SoldierSettings& s) {
   Physics::IgnoreLayerCollision(s.playerLayer, s.playerLayer);
   Physics::IgnoreLayerCollision(s.enemyLayer, s.enemyLayer);
   Physics::IgnoreLayerCollision(s.playerLayer, s.enemyLayer);
-  for (int layer = 0; layer < 32; ++layer)
+  for (int layer = 0; layer < 32; ++layer) {
     if (layer != s.groundLayer && layer != s.ragdollLayer && layer != 0)
       Physics::IgnoreLayerCollision(s.ragdollLayer, layer);
+    // The floor catches the fallen and nothing else.
+    if (layer != s.ragdollLayer) Physics::IgnoreLayerCollision(s.groundLayer, layer);
+  }
 }
 
 }  // namespace content

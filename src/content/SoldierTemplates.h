@@ -32,8 +32,11 @@ struct SoldierSettings {
   float speed = 4.0f;
   std::vector<float> jumpCurveTimes{0.0f, 0.5f, 1.0f};
   engine::Vector3 bodySize{0.6f, 1.8f, 0.6f};
+  // `groundLayer`: the field floor dead soldiers' parts land on, which only they touch.
   int playerLayer = 8, enemyLayer = 9, playerTowerLayer = 10, enemyTowerLayer = 9, ragdollLayer = 14,
-      groundLayer = 12;
+      groundLayer = 2;
+  // Mass of each body part once it falls: what the death push of 3000 moves by about 2 m/s.
+  float partMass = 20.0f;
   Side player, enemy;
   std::string dead, poison, hit, gun, healthFill, healthBack, muzzle, spark, blood, flame;
   std::vector<Kind> kinds;  // by soldier index, five

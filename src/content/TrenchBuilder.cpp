@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "content/FieldFloor.h"
+#include "content/SoldierTemplates.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/JsonField.h"
@@ -237,6 +240,9 @@ engine::GameObject& BuildTrenches(engine::Scene& scene, const BattlefieldLayout&
   root.AddComponent<game::TrenchManager>();
   for (size_t i = 0; i < layout.trenches.size(); ++i)
     BuildTrench(scene, root, look, layout.trenches[i], static_cast<int>(i));
+  // The fallen lie on the field or in a ditch, not under it.
+  BuildFieldFloor(scene, layout, look.volume.x, look.ditchDepth,
+                  LoadSoldierSettings(dataDir + "/soldiers.json").groundLayer);
   scene.EndBuild();
   return root;
 }

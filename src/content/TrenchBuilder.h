@@ -17,7 +17,8 @@ namespace content {
 // game::TrenchManager, in layout order (player end first): each a trigger volume tagged
 // "Trenches" on layer 11 with game::TrenchesControl, its world button, the up, down and
 // pass buttons, the hold-progress canvas and the target flag as its last child. Looks
-// from <dataDir>/trenches.json. Returns the manager's object.
+// from <dataDir>/trenches.json. Also the field floor around their ditches, on the ground
+// layer of <dataDir>/soldiers.json. Returns the manager's object.
 // Reads and checks <dataDir>/trenches.json alone; engine::DataError names the file and field.
 void CheckTrenchLook(const std::string& dataDir);
 

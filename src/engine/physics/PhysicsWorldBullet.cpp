@@ -177,10 +177,15 @@ void PhysicsWorld::Impl::BuildBody(int b) {
   BodyRec& br = bodies[b];
   Rigidbody& rb = *br.rb;
   btVector3 lin = ToBt(rb.velocity_), ang = ToBt(rb.angularVelocity_);
+  btVector3 force(0, 0, 0), torque(0, 0, 0);
   if (br.body) {
-    // Keep the motion through a rebuild, and let a body that stops being kinematic fly on.
+    // Keep the motion through a rebuild, and let a body that stops being kinematic fly on;
+    // forces added since the last step still act on the next (a fallen soldier's push comes
+    // just before its parts' shapes are switched on).
     lin = br.body->getLinearVelocity();
     ang = br.body->getAngularVelocity();
+    force = br.body->getTotalForce();
+    torque = br.body->getTotalTorque();
     RemoveBodyFromWorld(br);
   }
   for (int s : br.children)
@@ -235,6 +240,8 @@ void PhysicsWorld::Impl::BuildBody(int b) {
   if (sim) {
     br.body->setLinearVelocity(lin * br.body->getLinearFactor());
     br.body->setAngularVelocity(ang * br.body->getAngularFactor());
+    br.body->applyCentralForce(force);
+    br.body->applyTorque(torque);
   }
   if (!sim) MarkMoved(b);  // a new body's velocity is zero, not what its first step gives it
   br.lastPos = pos;

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/soldiers/SoldierType.h"
 
 namespace game {
 
@@ -29,6 +30,29 @@ void SoldierRagdoll::Ragdollonoff(bool control, bool side) {
       if (!control) rb->setEnabled(false);
     }
     if (auto* shape = part->GetComponent<engine::Collider>()) shape->setEnabled(control);
+  }
+  if (control) CarrySkins();
+}
+
+void SoldierRagdoll::CarrySkins() {
+  // A worn skin (helmet, vest) goes down with the part it sits on rather than hang in the air.
+  auto* type = gameObject().GetComponent<SoldierType>();
+  if (!type) return;
+  for (engine::GameObject* skin : type->SoldierSkins) {
+    if (!skin || !skin->activeSelf()) continue;
+    const engine::Vector3 at = skin->transform().position();
+    engine::GameObject* nearest = nullptr;
+    float best = 0.0f;
+    for (engine::GameObject* part : ragdollgo) {
+      if (!part) continue;
+      const float d = engine::Distance(part->transform().position(), at);
+      if (!nearest || d < best) {
+        nearest = part;
+        best = d;
+      }
+    }
+    if (nearest && skin->transform().parent() != &nearest->transform())
+      skin->transform().SetParent(&nearest->transform(), true);
   }
 }
 
