@@ -43,6 +43,8 @@ TEST(SoldierTemplatesTest, BadTablesNameTheFileAndTheField) {
        "kinds[3].range"},
       {"unknown gun", [](nlohmann::json& j) { j["kinds"][0]["gun"] = "bow"; }, "kinds[0].gun"},
       {"enemy off layer 9", [](nlohmann::json& j) { j["layers"]["enemy"] = 7; }, "layers.enemy"},
+      {"floor on a layer taps see", [](nlohmann::json& j) { j["layers"]["ground"] = 12; }, "layers.ground"},
+      {"weightless parts", [](nlohmann::json& j) { j["partMass"] = 0; }, "partMass"},
       {"two jump keys",
        [](nlohmann::json& j) {
          j["jumpCurveTimes"] = {0, 1};
