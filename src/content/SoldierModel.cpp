@@ -75,7 +75,8 @@ constexpr BodyPart kParts[] = {
     {"Head", PartShape::Sphere, {0, 1.82f, 0}, {0.17f, 0, 0}, true},
 };
 
-GameObject& RagdollPart(GameObject& model, const BodyPart& p, int layer, float mass, const engine::Material* m) {
+GameObject& RagdollPart(GameObject& model, const BodyPart& p, int layer, float mass, float angularDrag,
+                        const engine::Material* m) {
   GameObject& go = Child(model, p.name, p.at);
   go.setLayer(layer);
   switch (p.shape) {
@@ -100,6 +101,7 @@ GameObject& RagdollPart(GameObject& model, const BodyPart& p, int layer, float m
   }
   auto& rb = go.AddComponent<engine::Rigidbody>();
   rb.setMass(mass);
+  rb.setAngularDrag(angularDrag);
   rb.setIsKinematic(true);
   rb.setUseGravity(false);
   // Out of the physics world until the soldier falls.
@@ -218,7 +220,7 @@ void BuildSoldierModel(GameObject& root, const SoldierModelParts& parts) {
   auto& ragdoll = root.AddComponent<game::SoldierRagdoll>();
   std::vector<engine::MeshRenderer*> limbs;
   for (const BodyPart& p : kParts) {
-    GameObject& part = RagdollPart(model, p, s.ragdollLayer, s.partMass, p.skin ? skinColour : body);
+    GameObject& part = RagdollPart(model, p, s.ragdollLayer, s.partMass, s.partAngularDrag, p.skin ? skinColour : body);
     ragdoll.ragdollgo.push_back(&part);
     // A flat slab on top of the chest, wider than the shoulders: seen from the camera above.
     if (!side.shoulderBoards.empty() && std::string_view(p.name) == "Chest")

@@ -54,7 +54,7 @@ std::string OneOf(const JsonField& f, std::initializer_list<const char*> names) 
 SoldierSettings LoadSoldierSettings(const std::string& path) {
   const nlohmann::json doc = JsonField::ReadFile(path);
   const JsonField root(doc, path);
-  root.AllowOnly({"speed", "jumpCurveTimes", "bodySize", "partMass", "layers", "sides", "materials", "kinds"});
+  root.AllowOnly({"speed", "jumpCurveTimes", "bodySize", "partMass", "partAngularDrag", "layers", "sides", "materials", "kinds"});
   SoldierSettings s;
   s.jumpCurveTimes.clear();
   s.speed = root["speed"].NumberIn(0.1f, 100.0f);
@@ -64,6 +64,7 @@ SoldierSettings LoadSoldierSettings(const std::string& path) {
     root["jumpCurveTimes"].Fail("expected rising key times");
   s.bodySize = SizeVec(root["bodySize"], 20.0f);
   s.partMass = root["partMass"].NumberIn(0.1f, 1000.0f);
+  s.partAngularDrag = root["partAngularDrag"].NumberIn(0.0f, 1.0f);
   const JsonField layers = root["layers"];
   layers.AllowOnly({"player", "enemy", "playerTower", "enemyTower", "ragdoll", "ground"});
   s.playerLayer = Layer(layers["player"]);
@@ -126,8 +127,10 @@ void ApplySoldierLayerRules(const SoldierSettings& s) {
   Physics::IgnoreLayerCollision(s.playerLayer, s.playerLayer);
   Physics::IgnoreLayerCollision(s.enemyLayer, s.enemyLayer);
   Physics::IgnoreLayerCollision(s.playerLayer, s.enemyLayer);
+  // A fallen body's parts touch the floor and the scenery, not one another: they begin
+  // overlapping at every joint, and pushing apart would keep the heap from coming to rest.
   for (int layer = 0; layer < 32; ++layer) {
-    if (layer != s.groundLayer && layer != s.ragdollLayer && layer != 0)
+    if (layer != s.groundLayer && layer != 0)
       Physics::IgnoreLayerCollision(s.ragdollLayer, layer);
     // The floor catches the fallen and nothing else.
     if (layer != s.ragdollLayer) Physics::IgnoreLayerCollision(s.groundLayer, layer);

@@ -37,6 +37,8 @@ struct SoldierSettings {
       groundLayer = 2;
   // Mass of each body part once it falls: what the death push of 3000 moves by about 2 m/s.
   float partMass = 20.0f;
+  // How fast a fallen part stops turning (0..1): rolling heads and limbs come to rest.
+  float partAngularDrag = 0.8f;
   Side player, enemy;
   std::string dead, poison, hit, gun, healthFill, healthBack, muzzle, spark, blood, flame;
   std::vector<Kind> kinds;  // by soldier index, five

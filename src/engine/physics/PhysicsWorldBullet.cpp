@@ -76,6 +76,9 @@ PhysicsWorld::Impl::Impl(Scene& s) : scene(s) {
   gravity = Physics::gravity();
   world.setGravity(ToBt(gravity));
   gCompoundChildShapePairCallback = &ChildPairAllowed;
+  // A body lying still for half a second goes to sleep until something touches it; with
+  // Bullet's own two seconds a fallen soldier's parts would stay awake until removed.
+  gDeactivationTime = 0.5f;
 }
 
 PhysicsWorld::Impl::~Impl() {
