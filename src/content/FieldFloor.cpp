@@ -17,7 +17,8 @@ constexpr float kThickness = 1.0f;
 // Soldiers in a trench stand one unit down.
 constexpr float kDitchFloor = -1.0f;
 
-void Slab(engine::Scene& scene, engine::GameObject& parent, float x0, float x1, float z0, float z1, float top) {
+void Slab(engine::Scene& scene, engine::GameObject& parent, float x0, float x1, float z0, float z1,
+          float top) {
   if (x1 - x0 <= 0.0f || z1 - z0 <= 0.0f) return;
   engine::GameObject& go = scene.CreateGameObject("Slab", &parent.transform());
   go.setLayer(parent.layer());
@@ -27,8 +28,8 @@ void Slab(engine::Scene& scene, engine::GameObject& parent, float x0, float x1, 
 
 }  // namespace
 
-void BuildFieldFloor(engine::Scene& scene, const BattlefieldLayout& layout, float ditchWidth, float ditchDepth,
-                     int layer) {
+void BuildFieldFloor(engine::Scene& scene, const BattlefieldLayout& layout, float ditchWidth,
+                     float ditchDepth, int layer) {
   engine::GameObject& floor = scene.CreateGameObject("FieldFloor");
   floor.setLayer(layer);
   const float x1 = layout.width * 0.5f + kMargin, x0 = -x1;

@@ -12,7 +12,7 @@ namespace content {
 // hole over each trench's ditch, `ditchWidth` across and `ditchDepth` along the field, and
 // each ditch's own floor one unit down, where soldiers in a trench stand. Static boxes on
 // `layer`, under one "FieldFloor" object.
-void BuildFieldFloor(engine::Scene& scene, const BattlefieldLayout& layout, float ditchWidth, float ditchDepth,
-                     int layer);
+void BuildFieldFloor(engine::Scene& scene, const BattlefieldLayout& layout, float ditchWidth,
+                     float ditchDepth, int layer);
 
 }  // namespace content

@@ -220,7 +220,8 @@ void BuildSoldierModel(GameObject& root, const SoldierModelParts& parts) {
   auto& ragdoll = root.AddComponent<game::SoldierRagdoll>();
   std::vector<engine::MeshRenderer*> limbs;
   for (const BodyPart& p : kParts) {
-    GameObject& part = RagdollPart(model, p, s.ragdollLayer, s.partMass, s.partAngularDrag, p.skin ? skinColour : body);
+    GameObject& part =
+        RagdollPart(model, p, s.ragdollLayer, s.partMass, s.partAngularDrag, p.skin ? skinColour : body);
     ragdoll.ragdollgo.push_back(&part);
     // A flat slab on top of the chest, wider than the shoulders: seen from the camera above.
     if (!side.shoulderBoards.empty() && std::string_view(p.name) == "Chest")

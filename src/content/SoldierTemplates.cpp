@@ -54,7 +54,8 @@ std::string OneOf(const JsonField& f, std::initializer_list<const char*> names) 
 SoldierSettings LoadSoldierSettings(const std::string& path) {
   const nlohmann::json doc = JsonField::ReadFile(path);
   const JsonField root(doc, path);
-  root.AllowOnly({"speed", "jumpCurveTimes", "bodySize", "partMass", "partAngularDrag", "layers", "sides", "materials", "kinds"});
+  root.AllowOnly({"speed", "jumpCurveTimes", "bodySize", "partMass", "partAngularDrag", "layers", "sides",
+                  "materials", "kinds"});
   SoldierSettings s;
   s.jumpCurveTimes.clear();
   s.speed = root["speed"].NumberIn(0.1f, 100.0f);
