@@ -1,8 +1,8 @@
 #include "content/SkillTemplates.h"
 
-#include <memory>
-
 #include <fmt/format.h>
+
+#include <memory>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -76,14 +76,17 @@ engine::Template ExplosionTemplate(const std::string& name, const Explosion& e, 
 
 }  // namespace
 
-SkillTemplates BuildSkillTemplates(engine::Scene&, const std::string& dataDir) { return LoadSkillTemplates(dataDir); }
+SkillTemplates BuildSkillTemplates(engine::Scene&, const std::string& dataDir) {
+  return LoadSkillTemplates(dataDir);
+}
 
 SkillTemplates LoadSkillTemplates(const std::string& dataDir) {
   const std::string path = dataDir + "/skills.json";
   const nlohmann::json doc = engine::JsonField::ReadFile(path);
   const engine::JsonField root(doc, path);
   root.AllowOnly({"layers", "bomb", "marker", "skills"});
-  std::shared_ptr<const engine::MaterialLibrary> library = engine::MaterialLibrary::Load(dataDir + "/materials.json");
+  std::shared_ptr<const engine::MaterialLibrary> library =
+      engine::MaterialLibrary::Load(dataDir + "/materials.json");
   std::shared_ptr<const engine::AudioClip> sound;
   try {
     sound = engine::AudioClip::LoadWav(dataDir + "/audio/explosion.wav");
@@ -92,10 +95,15 @@ SkillTemplates LoadSkillTemplates(const std::string& dataDir) {
   }
 
   const engine::JsonField layers = root["layers"];
-  layers.AllowOnly({"player", "enemy", "explosion"});
+  layers.AllowOnly({"player", "enemy", "explosion", "bomb"});
   const int playerLayer = Layer(layers["player"]);
   const int enemyLayer = Layer(layers["enemy"]);
   const int explosionLayer = Layer(layers["explosion"]);
+  // Bombs keep to a layer of their own, which the fallen do not touch: a bomb goes off on the
+  // ground, a soldier, a trench or a blast, never on a heap of fallen parts.
+  const int bombLayer = Layer(layers["bomb"]);
+  if (bombLayer == playerLayer || bombLayer == enemyLayer || bombLayer == explosionLayer || bombLayer == 0)
+    layers["bomb"].Fail("expected a layer of its own, not 0 or another of these");
 
   const engine::JsonField bombField = root["bomb"];
   bombField.AllowOnly({"radius", "mass", "material", "groundHeight"});
@@ -105,8 +113,10 @@ SkillTemplates LoadSkillTemplates(const std::string& dataDir) {
   const float groundHeight = bombField["groundHeight"].NumberIn(-100.0f, 100.0f);
   auto bomb = std::make_shared<engine::Template>();
   bomb->name = "Bomb";
-  bomb->build = [bombRadius, bombMass, bombMaterial, groundHeight, library](engine::GameObject& go) {
+  bomb->build = [bombRadius, bombMass, bombMaterial, groundHeight, bombLayer,
+                 library](engine::GameObject& go) {
     (void)library;  // holds the material the mesh points at
+    go.setLayer(bombLayer);
     go.transform().setLocalScale(engine::Vector3(bombRadius * 2.0f));
     auto& body = go.AddComponent<engine::Rigidbody>();
     body.setMass(bombMass);
@@ -121,7 +131,8 @@ SkillTemplates LoadSkillTemplates(const std::string& dataDir) {
   const engine::Material* markerMaterial = MaterialOf(marker["material"], *library);
 
   const engine::JsonField skills = root["skills"];
-  if (skills.Size() != kSkillCount) skills.Fail(fmt::format("expected {} skills, one per skill index", kSkillCount));
+  if (skills.Size() != kSkillCount)
+    skills.Fail(fmt::format("expected {} skills, one per skill index", kSkillCount));
   SkillTemplates out;
   for (int i = 0; i < kSkillCount; ++i) {
     const engine::JsonField s = skills.At(static_cast<size_t>(i));
@@ -146,7 +157,8 @@ SkillTemplates LoadSkillTemplates(const std::string& dataDir) {
     e.material = MaterialOf(ex["material"], *library);
     e.volume = ex["volume"].Number();
     if (e.volume < 0.0f || e.volume > 1.0f) ex["volume"].Fail("expected a volume from 0 to 1");
-    auto explosion = std::make_shared<const engine::Template>(ExplosionTemplate(name, e, explosionLayer, library, sound));
+    auto explosion =
+        std::make_shared<const engine::Template>(ExplosionTemplate(name, e, explosionLayer, library, sound));
 
     engine::Template t;
     t.name = name;

@@ -130,6 +130,8 @@ void ApplySoldierLayerRules(const SoldierSettings& s) {
   Physics::IgnoreLayerCollision(s.playerLayer, s.enemyLayer);
   // A fallen body's parts touch the floor and the scenery, not one another: they begin
   // overlapping at every joint, and pushing apart would keep the heap from coming to rest.
+  // Nothing in play touches them (bombs fall on a layer of their own), so how they lie
+  // never changes a battle.
   for (int layer = 0; layer < 32; ++layer) {
     if (layer != s.groundLayer && layer != 0)
       Physics::IgnoreLayerCollision(s.ragdollLayer, layer);

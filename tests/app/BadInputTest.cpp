@@ -56,6 +56,7 @@ TEST(BadInputTest, EveryBadDataValueStopsWithOneMessageAndStatusOne) {
       {"soldiers.json", "/speed", 1e9, "speed", "(got 1000000000.0)"},
       {"skills.json", "/skills/2/explosion/particles", 100000, "skills[2].explosion.particles", "(got 100000)"},
       {"skills.json", "/bomb/radius", 0, "bomb.radius", "(got 0)"},
+      {"skills.json", "/layers/bomb", 13, "layers.bomb", "(got 13)"},
       {"trenches.json", "/volume/width", -1, "volume.width", "(got -1)"},
       {"camera.json", "/camera/nearClip", 0, "camera.nearClip", "(got 0)"},
       {"towers.json", "/pieces/columns", 100000, "pieces.columns", "(got 100000)"},
