@@ -11,6 +11,7 @@
 #include "content/GameScenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Presentation.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -86,6 +87,7 @@ CampaignSummary Campaign::Run(const std::function<void(const std::string&)>& pri
   engine::Time::Reset();
   engine::Input::Reset();
   engine::Random::InitState(options_.seed);
+  const engine::Presentation::Scope presentation(options_.seen);
   platform::HeadlessBackend backend;
   engine::Application application(backend);
   std::unique_ptr<SimPlayer> player = MakeSimPlayer(options_.player, options_.onlyKind);

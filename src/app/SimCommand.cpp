@@ -6,8 +6,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "app/ArgumentChecks.h"
@@ -22,6 +22,7 @@
 #include "engine/core/DataError.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Presentation.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -45,7 +46,8 @@ using game::SaveLoadManager;
 void SimCommand::Attach(CLI::App& cli) {
   sim_ = cli.add_subcommand("sim", "Play battles without a window and print how each ended");
   sim_->add_option("--stage", options_.stage, "Stage number to play (1 or more)")->check(CLI::PositiveNumber);
-  sim_->add_option("--battles", options_.battles, "How many battles to play in a row")->check(CLI::PositiveNumber);
+  sim_->add_option("--battles", options_.battles, "How many battles to play in a row")
+      ->check(CLI::PositiveNumber);
   sim_->add_option("--seed", options_.seed, "Seed of the game's random numbers (each battle adds its number)")
       ->check(SeedNumber());
   sim_->add_option("--trace", options_.trace, "Write what happens as JSON lines to this file");
@@ -63,12 +65,17 @@ void SimCommand::Attach(CLI::App& cli) {
       ->check(CLI::Range(1, 8));
   sim_->add_option("--card-level", options_.cardLevel, "Unlock every army card at this level first")
       ->check(CLI::Range(1, 100));
-  sim_->add_option("--only-kind", options_.onlyKind, "The autoplayer buys soldiers of this kind only (0 to 4)")
+  sim_->add_option("--only-kind", options_.onlyKind,
+                   "The autoplayer buys soldiers of this kind only (0 to 4)")
       ->check(CLI::Range(0, 4));
+  sim_->add_flag("--seen", options_.seen,
+                 "Play as if watched: the fallen tumble and health bars look for what hides them "
+                 "(the battle plays the same, only slower)");
   sim_->add_option("--record", options_.record, "Record the battle as a replay file (one battle only)");
   sim_->add_option("--audio-out", options_.audioOut, "Write the battles' sound as a 16-bit stereo WAV file");
-  sim_->add_option("--jobs", options_.jobs,
-                   "Battles played at once, in worker processes (default: one per core; one with --audio-out)")
+  sim_->add_option(
+          "--jobs", options_.jobs,
+          "Battles played at once, in worker processes (default: one per core; one with --audio-out)")
       ->check(CLI::PositiveNumber);
 }
 
@@ -105,7 +112,8 @@ namespace {
 void ApplyOverrides(const SimOptions& options) {
   if (options.cardLevel > 0)
     for (bool soldier : {true, false})
-      for (int kind = 0; kind < 5; ++kind) SaveLoadManager::SetCardUpgradedLevel(soldier, kind, options.cardLevel);
+      for (int kind = 0; kind < 5; ++kind)
+        SaveLoadManager::SetCardUpgradedLevel(soldier, kind, options.cardLevel);
   if (options.field > 0) SaveLoadManager::SetLastPlayedLevel(content::kFirstBattleScene + options.field - 1);
 }
 
@@ -118,7 +126,8 @@ void Restore(const StoreSnapshot& snapshot) {
   // half-way never leaves the store emptier than either state.
   for (const auto& entry : store.Entries()) {
     const std::string& key = entry.first;
-    const bool kept = std::any_of(snapshot.begin(), snapshot.end(), [&key](const auto& e) { return e.first == key; });
+    const bool kept =
+        std::any_of(snapshot.begin(), snapshot.end(), [&key](const auto& e) { return e.first == key; });
     if (!kept) store.Delete(key);
   }
   for (const auto& [key, value] : snapshot) store.Set(key, value);
@@ -136,7 +145,8 @@ void ReadCardLevels(BattleOutcome& o) {
 }
 
 void PrepareStoreForStage(int stage, bool keepTutorials) {
-  PrepareStoreForStage(content::LoadArmyCards(content::DefaultContentDir() + "/army_cards.json"), stage, keepTutorials);
+  PrepareStoreForStage(content::LoadArmyCards(content::DefaultContentDir() + "/army_cards.json"), stage,
+                       keepTutorials);
 }
 
 game::InGameUI* KeptUI(engine::Scene* scene) {
@@ -163,7 +173,8 @@ void PlayOn(engine::Application& application, platform::MixRecorder& recorder, d
 }
 }  // namespace
 
-BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber, platform::MixRecorder* recorder) {
+BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber,
+                                platform::MixRecorder* recorder) {
   PrepareStoreForStage(options.stage, options.tutorial);
   ApplyOverrides(options);
   BattleOutcome out;
@@ -175,6 +186,7 @@ BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber, pla
   engine::Time::Reset();
   engine::Input::Reset();
   engine::Random::InitState(options.seed + static_cast<uint64_t>(battleNumber));
+  const engine::Presentation::Scope presentation(options.seen);
   platform::HeadlessBackend backend;
   engine::Application application(backend);
   std::unique_ptr<SimPlayer> player = MakeSimPlayer(options.player, options.onlyKind);
@@ -215,19 +227,20 @@ BattleOutcome RunHeadlessBattle(const SimOptions& options, int battleNumber, pla
 
 std::string FormatOutcome(const BattleOutcome& o, bool json) {
   if (json) {
-    nlohmann::ordered_json j = {{"stage", o.stage},
-                                {"scene", o.scene},
-                                {"opponent", o.opponent},
-                                {"result", o.result},
-                                {"clock", std::round(o.clock * 100.0f) / 100.0f},
-                                {"spawned", {{"player", o.spawnedPlayer}, {"enemy", o.spawnedEnemy}}},
-                                {"picks", {{"soldier", o.picks[0]}, {"skill", o.picks[1]}, {"money", o.picks[2]}}},
-                                {"levels", {{"soldier", o.soldierLevels}, {"skill", o.skillLevels}}}};
+    nlohmann::ordered_json j = {
+        {"stage", o.stage},
+        {"scene", o.scene},
+        {"opponent", o.opponent},
+        {"result", o.result},
+        {"clock", std::round(o.clock * 100.0f) / 100.0f},
+        {"spawned", {{"player", o.spawnedPlayer}, {"enemy", o.spawnedEnemy}}},
+        {"picks", {{"soldier", o.picks[0]}, {"skill", o.picks[1]}, {"money", o.picks[2]}}},
+        {"levels", {{"soldier", o.soldierLevels}, {"skill", o.skillLevels}}}};
     return j.dump();
   }
-  return fmt::format("stage {} scene {} {} at {:.2f}s spawned player {} enemy {} levels soldier {} skill {}", o.stage,
-                     o.scene, o.result, o.clock, o.spawnedPlayer, o.spawnedEnemy, fmt::join(o.soldierLevels, ","),
-                     fmt::join(o.skillLevels, ","));
+  return fmt::format("stage {} scene {} {} at {:.2f}s spawned player {} enemy {} levels soldier {} skill {}",
+                     o.stage, o.scene, o.result, o.clock, o.spawnedPlayer, o.spawnedEnemy,
+                     fmt::join(o.soldierLevels, ","), fmt::join(o.skillLevels, ","));
 }
 
 int SimCommand::Run(const std::string& dataDirOption) const {

@@ -46,6 +46,9 @@ struct SimOptions {
   std::string record;  // a replay file for the battle, empty for none
   std::string audioOut;  // a WAV file for the mix of every battle played, one after the other
   int jobs = 0;          // worker processes for a batch; 0: one per core
+  // Nobody watches a headless battle: what only the picture shows is left out. A battle plays
+  // the same either way.
+  bool seen = false;
 };
 
 // What one headless battle came to.

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/CommandLineRun.h"
 #include "platform/sqlite/SqliteDatabase.h"
 #include "platform/sqlite/SqlitePreferenceStore.h"
+#include "support/CommandLineRun.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -41,7 +41,8 @@ class SimCommandTest : public ::testing::Test {
 
 TEST_F(SimCommandTest, AFreshStagePlaysItsSceneWithTheTutorialsMarkedDoneAndTracesIt) {
   const std::string trace = (dir_.path() / "t.jsonl").string();
-  Result r = Sim({"--stage", "3", "--seed", "1", "--max-seconds", "12", "--trace", trace, "--json", "--player", "none"});
+  Result r = Sim(
+      {"--stage", "3", "--seed", "1", "--max-seconds", "12", "--trace", trace, "--json", "--player", "none"});
   ASSERT_EQ(r.status, 0) << r.err;
   const nlohmann::json line = nlohmann::json::parse(r.out);
   EXPECT_EQ(line["stage"], 3);
@@ -110,6 +111,26 @@ TEST_F(SimCommandTest, TheBuyerSpendsItsMoneyThroughThePurchaseButtons) {
   EXPECT_GE(purchases, 3);
   EXPECT_GE(spawnedByPurchase, 3);
   EXPECT_EQ(line["spawned"]["player"].get<int>(), spawnedByPurchase);
+}
+
+// Unwatched, the fallen are left standing and the health bars never look for scenery; with
+// deaths and a strike in the first 40 s, nothing of the battle may change for it.
+TEST_F(SimCommandTest, ABattleNobodyWatchesPlaysTheSameAsAWatchedOne) {
+  std::string traces[2];
+  for (int seen = 0; seen < 2; ++seen) {
+    const std::string trace = (dir_.path() / "t.jsonl").string();
+    std::vector<std::string> args{"--stage", "1", "--seed", "1", "--max-seconds", "40", "--trace", trace};
+    if (seen) args.push_back("--seen");
+    Result r = Sim(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream in(trace);
+    std::ostringstream text;
+    text << in.rdbuf();
+    traces[seen] = text.str();
+  }
+  EXPECT_NE(traces[0].find("\"ev\":\"death\""), std::string::npos);
+  EXPECT_NE(traces[0].find("\"ev\":\"bomb\""), std::string::npos);
+  EXPECT_EQ(traces[0], traces[1]);
 }
 
 TEST_F(SimCommandTest, SeveralBattlesOfOneStageEachStartFromTheSameStore) {
@@ -185,7 +206,8 @@ TEST_F(SimCommandTest, ACampaignPlaysThroughTheArmyAndCardsScreensRaisingAndEqui
 TEST_F(SimCommandTest, ANewcomerWhoDoesWhatTheTutorialShowsWinsTheFirstBattleAndFinishesTheLesson) {
   const std::string trace = (dir_.path() / "t.jsonl").string();
   // A seed whose battle is one of the shorter ones, to keep the suite quick.
-  Result r = Sim({"--stage", "1", "--tutorial", "--player", "novice", "--seed", "8", "--trace", trace, "--json"});
+  Result r =
+      Sim({"--stage", "1", "--tutorial", "--player", "novice", "--seed", "8", "--trace", trace, "--json"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(nlohmann::json::parse(r.out)["result"], "victory") << r.out;
   EXPECT_EQ(Stored("Tutorial"), 1);
@@ -224,10 +246,16 @@ TEST_F(SimCommandTest, TheDataDirectoryMayComeBeforeOrAfterTheCommand) {
 }
 
 TEST_F(SimCommandTest, BadArgumentsExitWithTwo) {
-  for (std::vector<std::string> args :
-       {std::vector<std::string>{"--stage", "0"}, {"--battles", "x"}, {"--player", "robot"}, {"--max-seconds", "-1"},
-        {"--frobnicate"}, {"--stages", "0"}, {"--field", "9"}, {"--only-kind", "5"}, {"--card-level", "0"},
-        {"--campaign", "--audio-out", "mix.wav"}}) {
+  for (std::vector<std::string> args : {std::vector<std::string>{"--stage", "0"},
+                                        {"--battles", "x"},
+                                        {"--player", "robot"},
+                                        {"--max-seconds", "-1"},
+                                        {"--frobnicate"},
+                                        {"--stages", "0"},
+                                        {"--field", "9"},
+                                        {"--only-kind", "5"},
+                                        {"--card-level", "0"},
+                                        {"--campaign", "--audio-out", "mix.wav"}}) {
     Result r = Sim(args);
     EXPECT_EQ(r.status, 2) << args[0];
   }

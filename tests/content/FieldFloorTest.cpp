@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Presentation.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/battlefield/SpawnManager.h"
 #include "game/soldiers/SoldierBehaviour.h"
 #include "game/soldiers/SoldierMovement.h"
@@ -75,6 +77,30 @@ TEST_F(FieldFloorTest, TheFallenLieOnTheFieldOrInTheDitchPushedBackTowardTheirBa
     // The rifleman's helmet (at 1.93 on a standing soldier) went down with the head.
     EXPECT_LT(soldiers[i]->soldier_Type->SoldierSkins[0]->transform().position().y, c.floor + 1.5f);
   }
+}
+
+// Nobody watching: the body keeps the pose it fell in, its parts and its gun never join the
+// physics world, and it is removed on time all the same.
+TEST_F(FieldFloorTest, UnseenTheFallenStayAsTheyStoodOutOfThePhysics) {
+  const engine::Presentation::Scope unseen(false);
+  LoadBattle(2);
+  auto* spawner = scene().FindObjectOfType<game::SpawnManager>();
+  game::SoldierBehaviour* s = spawner->SpawnSoldier(0, true);
+  s->soldier_Movement->setEnabled(false);
+  s->transform().setPosition({2.0f, 0.0f, 8.0f});
+  Run(1.0);
+  const Fallen before = PartsOf(*s);
+  const engine::Ref<engine::GameObject> body(&s->gameObject());
+  s->Dead();
+  Run(1.0);
+  const Fallen after = PartsOf(*s);
+  EXPECT_FLOAT_EQ(after.lowest, before.lowest);
+  EXPECT_FLOAT_EQ(after.highest, before.highest);
+  for (engine::GameObject* p : s->soldier_Ragdoll->ragdollgo)
+    EXPECT_FALSE(p->GetComponent<engine::Rigidbody>()->enabled());
+  EXPECT_FALSE(s->soldier_Type->gunRb->enabled());
+  Run(1.1);
+  EXPECT_FALSE(body) << "not removed at 2 s";
 }
 
 }  // namespace

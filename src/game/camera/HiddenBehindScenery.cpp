@@ -1,6 +1,7 @@
 #include "game/camera/HiddenBehindScenery.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Presentation.h"
 #include "engine/math/Ray.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -34,6 +35,7 @@ bool HiddenBehindScenery::Blocked() const {
 }
 
 void HiddenBehindScenery::LateUpdate() {
+  if (!engine::Presentation::seen()) return;  // nobody looks at the bar
   if (auto* canvas = gameObject().GetComponent<engine::Canvas>()) canvas->setEnabled(!Blocked());
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Presentation.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/soldiers/SoldierType.h"
@@ -12,6 +13,8 @@ void SoldierRagdoll::Ragdollonoff(bool control, bool side) {
   if (control) {
     if (engine::Transform* model = transform().GetChild(0))
       if (auto* anim = model->gameObject().GetComponent<engine::Animator>()) anim->setEnabled(false);
+    // Unseen, the body stays as it stood until it is removed: nothing in play touches it.
+    if (!engine::Presentation::seen()) return;
   }
   engine::Vector3 p = transform().position();
   // Half a unit on the enemy's side and one below: the body falls back towards its base.

@@ -1,6 +1,7 @@
 #include "game/soldiers/SoldierType.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Presentation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
@@ -70,8 +71,10 @@ void SoldierType::CloseSkin() {
 }
 
 void SoldierType::DeadMatEffect() {
-  if (gunColl) gunColl->setEnabled(true);
-  if (gunRb) {
+  // The gun drops only where someone sees it fall; it touches nothing in play.
+  const bool seen = engine::Presentation::seen();
+  if (gunColl && seen) gunColl->setEnabled(true);
+  if (gunRb && seen) {
     gunRb->setEnabled(true);
     gunRb->setIsKinematic(false);
     gunRb->setUseGravity(true);
