@@ -19,7 +19,7 @@ class TrenchesControl;
 // and hopping out of it, and the model's facing.
 class SoldierMovement : public engine::Behaviour {
  public:
-  // First: every frame reads them, and most frames nothing else.
+  // Set through StartMovement and StopMovement: a soldier that stands has no per-frame call.
   bool move = false;
   bool firstMove = false;
   float speed = 4.0f;
@@ -46,6 +46,7 @@ class SoldierMovement : public engine::Behaviour {
   bool player = true;
   bool AddedBuff = false;
 
+  SoldierMovement() { SetIdle(true); }
   void Start() override;
   void Update() override;
   void OnTriggerEnter(engine::Collider& other) override;
