@@ -25,6 +25,12 @@ void Component::setEnabled(bool on) {
   if (!started_) gameObject_->scene().QueueStart(*this);
 }
 
+void Component::SetIdle(bool idle) {
+  if (idle_ == idle) return;
+  idle_ = idle;
+  if (gameObject_) gameObject_->scene().RefreshRunnable(*this);
+}
+
 void Component::SendEnable() {
   if (live_) return;
   live_ = true;

@@ -82,6 +82,12 @@ class Component : public Object {
 
   bool awakened() const { return awakened_; }
   bool started() const { return started_; }
+  bool idle() const { return idle_; }
+
+ protected:
+  // A component with nothing to do frame after frame (a slider nobody drags) leaves its
+  // per-frame calls until it says otherwise; enabling, starting and every other rule stay.
+  void SetIdle(bool idle);
 
  private:
   friend class GameObject;
@@ -97,6 +103,7 @@ class Component : public Object {
   // OnEnable was sent and no OnDisable since: every OnEnable gets exactly one OnDisable,
   // whatever a callback turns on or off on the way.
   bool live_ = false;
+  bool idle_ = false;
   // Its object's activeInHierarchy, copied here whenever that changes, so the per-frame
   // checks of thousands of components read only the component.
   bool objectActive_ = false;

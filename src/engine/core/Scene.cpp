@@ -131,7 +131,7 @@ void Scene::StartPending() {
 }
 
 void Scene::RefreshRunnable(Component& c) {
-  const uint8_t runs = c.started_ && c.enabled_ && !c.destroyed_ && c.objectActive_;
+  const uint8_t runs = c.started_ && c.enabled_ && !c.idle_ && !c.destroyed_ && c.objectActive_;
   if (c.updateSlot_ >= 0) updateRuns_[static_cast<size_t>(c.updateSlot_)] = runs;
   if (c.lateUpdateSlot_ >= 0) lateUpdateRuns_[static_cast<size_t>(c.lateUpdateSlot_)] = runs;
   if (c.fixedUpdateSlot_ >= 0) fixedUpdateRuns_[static_cast<size_t>(c.fixedUpdateSlot_)] = runs;

@@ -86,24 +86,24 @@ void Slider::FollowPointer(Vector2 screen) {
 void Slider::OnPointerDown(const PointerEventData& data) {
   Selectable::OnPointerDown(data);
   if (!IsInteractable()) return;
-  dragging_ = true;
+  SetDragging(true);
   FollowPointer(data.position);
 }
 
 void Slider::OnPointerUp(const PointerEventData& data) {
   Selectable::OnPointerUp(data);
-  dragging_ = false;
+  SetDragging(false);
 }
 
 void Slider::OnDisable() {
   Selectable::OnDisable();
-  dragging_ = false;  // a press that outlives the slider's absence does not drag it
+  SetDragging(false);  // a press that outlives the slider's absence does not drag it
 }
 
 void Slider::Update() {
   if (!dragging_) return;
   if (!Input::GetMouseButton(0) || !IsInteractable()) {
-    dragging_ = false;
+    SetDragging(false);
     return;
   }
   if (Input::mouseDelta() != Vector2(0.0f)) FollowPointer(Vector2(Input::mousePosition()));

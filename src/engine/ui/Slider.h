@@ -16,6 +16,9 @@ class Slider : public Selectable {
  public:
   enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
+  // Its per-frame call only follows a drag: the rest of the time it has none.
+  Slider() { SetIdle(true); }
+
   Direction direction = Direction::LeftToRight;
   Event<float> onValueChanged;
   Ref<RectTransform> fillRect;
@@ -46,6 +49,10 @@ class Slider : public Selectable {
   void Set(float v, bool notify);
   void UpdateVisuals();
   void FollowPointer(Vector2 screen);
+  void SetDragging(bool on) {
+    dragging_ = on;
+    SetIdle(!on);
+  }
   bool horizontal() const {
     return direction == Direction::LeftToRight || direction == Direction::RightToLeft;
   }

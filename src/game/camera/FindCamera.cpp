@@ -10,7 +10,10 @@ void FindCamera::Start() {
 }
 
 void FindCamera::Update() {
-  if (!cameraMain) return;
+  if (!cameraMain) {
+    SetIdle(true);  // none at start, or gone: there is nothing to face from now on
+    return;
+  }
   engine::Transform& t = transform();
   engine::Vector3 camera = cameraMain->transform().position();
   t.LookAt(engine::Vector3(t.position().x, camera.y, camera.z));

@@ -11,7 +11,8 @@ namespace game {
 // Keeps a world-space panel turned toward the main camera, upright and without yaw.
 class FindCamera : public engine::Component {
  public:
-  engine::Ref<engine::GameObject> cameraMain;  // the main camera's object, taken at start
+  // The main camera's object, taken at start; without one the panel stops its frame calls.
+  engine::Ref<engine::GameObject> cameraMain;
 
   void Start() override;
   void Update() override;

@@ -34,13 +34,18 @@ bool HiddenBehindScenery::Blocked() const {
   return false;
 }
 
+engine::Canvas* HiddenBehindScenery::Target() {
+  if (!canvas_) canvas_ = gameObject().GetComponent<engine::Canvas>();
+  return canvas_;
+}
+
 void HiddenBehindScenery::LateUpdate() {
   if (!engine::Presentation::seen()) return;  // nobody looks at the bar
-  if (auto* canvas = gameObject().GetComponent<engine::Canvas>()) canvas->setEnabled(!Blocked());
+  if (engine::Canvas* canvas = Target()) canvas->setEnabled(!Blocked());
 }
 
 void HiddenBehindScenery::OnDisable() {
-  if (auto* canvas = gameObject().GetComponent<engine::Canvas>()) canvas->setEnabled(true);
+  if (engine::Canvas* canvas = Target()) canvas->setEnabled(true);
 }
 
 }  // namespace game

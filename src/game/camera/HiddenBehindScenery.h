@@ -17,6 +17,9 @@ class HiddenBehindScenery : public engine::Component {
 
  private:
   bool Blocked() const;
+  // The sibling canvas, looked up until found (components live as long as their object).
+  engine::Canvas* Target();
+  engine::Canvas* canvas_ = nullptr;
 };
 
 }  // namespace game

@@ -21,20 +21,33 @@ class SoldierBehaviour;
 // Decides when a soldier starts and stops attacking and what it attacks, by looking into
 // its range box every frame; also keeps the commander aura up to date.
 class SoldierAttackControl : public engine::Behaviour {
+  // What every frame's checks read comes first and together, so a frame touches few lines
+  // of each soldier's copy.
  public:
-  int EnemyLayer = 0;
-  int AllianceLayer = 0;
-  std::vector<engine::Vector3> size;  // full extents of the range box, per soldier index
+  bool start = false;
+  bool stunned = false;
   bool onAttack = false;
   bool haveCommander = false;
+  bool AddedBuff = false;
+  int soldierIndex = 0;
+  int EnemyLayer = 0;
+  int AllianceLayer = 0;
+
+ private:
+  int boxIndex_ = -1;
+  uint64_t boxStamp_ = 0;
+  CommanderRegistry* commanders_ = nullptr;  // the scene's, found at the first check
+  // What answered the box's last checks, tried first the next time.
+  CommanderRegistry::Hint commanderHint_;
+  engine::PhysicsWorld::QueryHint enemyHint_, allyHint_;
+  engine::BoxQuery box_;
+
+ public:
+  std::vector<engine::Vector3> size;  // full extents of the range box, per soldier index
   SoldierBehaviour* soldier_Behaviour = nullptr;
   engine::Coroutine currentAttack;
-  bool stunned = false;
-  bool start = false;
-  int soldierIndex = 0;
   int trenchBuffDamage = 0;
   int trenchBuffDefence = 0;
-  bool AddedBuff = false;
 
   void Start() override;
   void Update() override;
@@ -62,13 +75,6 @@ class SoldierAttackControl : public engine::Behaviour {
     engine::Collider* collider;
   };
   std::vector<TowerHit> towers_;
-  CommanderRegistry* commanders_ = nullptr;  // the scene's, found at the first check
-  // What answered the box's last checks, tried first the next time.
-  CommanderRegistry::Hint commanderHint_;
-  engine::PhysicsWorld::QueryHint enemyHint_, allyHint_;
-  engine::BoxQuery box_;
-  uint64_t boxStamp_ = 0;
-  int boxIndex_ = -1;
   engine::Quaternion boxRotation_{1, 0, 0, 0};
 };
 

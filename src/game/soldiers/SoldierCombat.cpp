@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/render/EffectPool.h"
 #include "engine/ui/Slider.h"
 #include "game/camera/CameraShake.h"
 #include "game/persistence/SaveLoadManager.h"
@@ -51,8 +52,8 @@ void SoldierCombat::SetHealthBar() {
     float a = static_cast<float>(engine::Random::Range(-40, 40)) / 100.0f;
     float b = static_cast<float>(engine::Random::Range(-20, 20)) / 10.0f;
     engine::Vector3 point = transform().position() + engine::Vector3(a, b, 0.0f);
-    if (DamageParticle) scene().Instantiate(*DamageParticle, point, DamageParticle->rotation);
-    if (BloodParticle) scene().Instantiate(*BloodParticle, point, BloodParticle->rotation);
+    if (DamageParticle) Effects().Play(DamageParticle, point, DamageParticle->rotation);
+    if (BloodParticle) Effects().Play(BloodParticle, point, BloodParticle->rotation);
     ShakeOnDeath();
   } else if (soldier_Behaviour) {
     soldier_Behaviour->HitEffect();
@@ -62,8 +63,12 @@ void SoldierCombat::SetHealthBar() {
 
 void SoldierCombat::GunEffect(engine::GameObject* GunParticlePose) {
   if (!GunParticle || !GunParticlePose) return;
-  scene().Instantiate(*GunParticle, GunParticlePose->transform().position(),
-                      GunParticlePose->transform().rotation());
+  Effects().Play(GunParticle, GunParticlePose->transform().position(), GunParticlePose->transform().rotation());
+}
+
+engine::EffectPool& SoldierCombat::Effects() {
+  if (!effects_) effects_ = &scene().System<engine::EffectPool>();
+  return *effects_;
 }
 
 void SoldierCombat::FlamethrowerEffectSet(bool Open) {

@@ -7,6 +7,7 @@
 #include "engine/core/Template.h"
 
 namespace engine {
+class EffectPool;
 class GameObject;
 class Slider;
 }  // namespace engine
@@ -48,6 +49,9 @@ class SoldierCombat : public engine::Behaviour {
 
  private:
   void ShakeOnDeath();
+  // Shot and death effects come from the scene's pool: one per shot would pile up otherwise.
+  engine::EffectPool& Effects();
+  engine::EffectPool* effects_ = nullptr;
 };
 
 }  // namespace game

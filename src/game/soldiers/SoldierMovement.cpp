@@ -39,11 +39,13 @@ void SoldierMovement::SetSide() { player = gameObject().layer() != 9; }
 
 void SoldierMovement::StartMovement() {
   move = true;
+  SetIdle(false);
   if (animController) animController->AnimBool("isRunning", true);
 }
 
 void SoldierMovement::StopMovement() {
   move = false;
+  SetIdle(true);
   if (animController) animController->AnimBool("isRunning", false);
 }
 

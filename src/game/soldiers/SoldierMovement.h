@@ -19,6 +19,9 @@ class TrenchesControl;
 // and hopping out of it, and the model's facing.
 class SoldierMovement : public engine::Behaviour {
  public:
+  // Set through StartMovement and StopMovement: a soldier that stands has no per-frame call.
+  bool move = false;
+  bool firstMove = false;
   float speed = 4.0f;
   int direction = 1;
   engine::AnimationCurve jumpCurve;
@@ -38,13 +41,12 @@ class SoldierMovement : public engine::Behaviour {
   float firstPoseX = 0.0f;
   float TrenchMovementSpeed = 2.0f;
   float startZValue = 0.0f;
-  bool move = false;
-  bool firstMove = false;
   bool in_Trenches = false;
   bool create = false;
   bool player = true;
   bool AddedBuff = false;
 
+  SoldierMovement() { SetIdle(true); }
   void Start() override;
   void Update() override;
   void OnTriggerEnter(engine::Collider& other) override;

@@ -32,6 +32,12 @@ TEST_F(SceneDressingTest, PanelFacesTheCameraUprightWithoutYaw) {
     EXPECT_LT(Distance(front, Normalized(toCamera)), 1e-4f) << c.at.z;
     EXPECT_NEAR(panel.transform().right().x, 1.0f, 1e-5f);  // no yaw, no roll
   }
+  // Once the camera is gone the panel keeps its last facing and asks for no more frames.
+  const Quaternion facing = panel.transform().rotation();
+  scene().Destroy(camObject);
+  Step(2);
+  EXPECT_TRUE(panel.GetComponent<game::FindCamera>()->idle());
+  EXPECT_EQ(panel.transform().rotation(), facing);
 }
 
 std::vector<Vector3> DressedTufts(uint64_t seed, float lo, float hi, std::vector<Vector3>* scales) {
