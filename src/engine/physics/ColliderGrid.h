@@ -34,6 +34,7 @@ class ColliderGrid {
     uint32_t order = 0;
     uint8_t kind = 0;
     bool flag = false;
+    uint8_t layer = 0;  // the grid keeps its own by id; here for a look at one entry alone
   };
 
   // Empties the grids; the next entries go into cells of this size.

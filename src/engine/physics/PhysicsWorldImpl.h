@@ -258,7 +258,10 @@ struct PhysicsWorld::Impl {
   Vector3 gravity{0.0f};
 
   ColliderGrid index;
-  std::vector<QueryEntry> entries;
+  // Per slot, one cache line each: a look at the hinted collider reads nothing else. The
+  // order is 0 (no collider's) while the slot is out of the index or its collider is gone.
+  struct alignas(64) SlotEntry : QueryEntry {};
+  std::vector<SlotEntry> entries;
   std::vector<WorldShape> shapes;
   std::vector<Collider*> queryColliders;  // per slot; null once removed
   std::vector<Snapshot> snaps;
@@ -266,6 +269,7 @@ struct PhysicsWorld::Impl {
   bool indexValid = false;
   bool indexReset = true;  // the grid starts over (new cell size)
   int64_t indexFrame = -1;
+  uint64_t indexLayerChanges = ~uint64_t{0};  // the objects' layer change count at the last look
   float cellSize = 2.0f;
   int visiting = 0;
 

@@ -94,6 +94,7 @@ void PhysicsWorld::Impl::EnsureIndex() {
   // Slots freed since the last look leave the index and may then be reused.
   for (int slot : releasedColliders) {
     index.Remove(slot);
+    entries[slot].order = 0;
     snaps[slot] = Snapshot{};
     bases[slot] = Basis{};
     queryColliders[slot] = nullptr;
@@ -103,6 +104,10 @@ void PhysicsWorld::Impl::EnsureIndex() {
   // Only what moved, changed layer or changed shape is taken again.
   // A taken collider's object is kept beside its snapshot (and the collider is listed until it
   // leaves), so a collider that stays put costs a read of its object and nothing else.
+  // While no object has changed layer since the last look, an indexed collider's layer is
+  // the one it was indexed with, and its object's layer need not be read.
+  const bool layersKept = GameObject::layerChanges() == indexLayerChanges;
+  indexLayerChanges = GameObject::layerChanges();
   for (int i = 0; i < n; ++i) {
     Snapshot& snap = snaps[i];
     const GameObject* owner = snap.owner;
@@ -111,11 +116,12 @@ void PhysicsWorld::Impl::EnsureIndex() {
       if (!c) continue;
       owner = &c->gameObject();
     }
-    const int layer = owner->layer() & 31;
+    const int layer = layersKept && snap.indexed && queryColliders[i] ? snap.layer : owner->layer() & 31;
     const uint64_t stamp = owner->transform().worldChangeStamp();
     if (snap.indexed && !snap.dirty && snap.stamp == stamp && snap.layer == layer) continue;
     ColliderRec& r = colliders[i];
     TakeEntry(i);
+    entries[i].layer = static_cast<uint8_t>(layer);
     queryColliders[i] = r.collider;
     snap.owner = owner;
     if (snap.indexed && snap.layer == layer) {
@@ -153,7 +159,8 @@ bool VisitTouching(PhysicsWorld::Impl& w, const BoxQuery& query, uint32_t mask, 
   // bounds meeting the query's across the ground. The quick tests run without branches
   // on their outcome (candidates touch or not at random); only an undecided one takes the
   // full test.
-  auto test = [&](int id, const PhysicsWorld::Impl::QueryEntry& e, auto ground)
+  // `live`: the collider is known to be there still.
+  auto test = [&](int id, const PhysicsWorld::Impl::QueryEntry& e, auto ground, auto live)
       __attribute__((always_inline)) {
     const Aabb& b = e.bounds;
     int met = (e.flag <= triggers) & (b.min.y <= qa.max.y) & (qa.min.y <= b.max.y);
@@ -175,25 +182,31 @@ bool VisitTouching(PhysicsWorld::Impl& w, const BoxQuery& query, uint32_t mask, 
     quick *= met;
     if (quick < 0) [[unlikely]]
       quick = Intersects(box, w.shapes[id]);
-    return quick & (w.queryColliders[id] != nullptr);
+    if constexpr (decltype(live)::value)
+      return quick;
+    else
+      return quick & (w.queryColliders[id] != nullptr);
   };
-  if (first >= 0 && first < count && w.snaps[first].indexed && w.entries[first].order == firstOrder &&
-      (w.GroupOf(w.snaps[first].layer) & mask) &&
-      fn(first, w.entries[first], test(first, w.entries[first], std::false_type{})))
-    return true;
+  // A slot's entry holds its collider's creation order only while that collider is indexed.
+  if (first >= 0 && first < count && firstOrder != 0) {
+    const PhysicsWorld::Impl::QueryEntry& e = w.entries[first];
+    if (e.order == firstOrder && (w.GroupOf(e.layer) & mask) &&
+        fn(first, e, test(first, e, std::false_type{}, std::true_type{})))
+      return true;
+  }
   if (w.visiting > 0) {
     // Nested in another visit: the index is busy, so look at every entry.
     VisitGuard guard(w.visiting);
     for (int id = 0; id < count; ++id)
       if (w.snaps[id].indexed && (w.GroupOf(w.snaps[id].layer) & mask) &&
-          fn(id, w.entries[id], test(id, w.entries[id], std::false_type{})))
+          fn(id, w.entries[id], test(id, w.entries[id], std::false_type{}, std::false_type{})))
         return true;
     return false;
   }
   VisitGuard guard(w.visiting);
   return w.index.Visit<rowByRow>(
       qa, mask, [&](int id, const PhysicsWorld::Impl::QueryEntry& e) __attribute__((always_inline)) {
-        return fn(id, e, test(id, e, std::true_type{}));
+        return fn(id, e, test(id, e, std::true_type{}, std::false_type{}));
       });
 }
 
