@@ -36,29 +36,29 @@ struct VisitGuard {
 
 }  // namespace
 
-void PhysicsWorld::Impl::TakeEntry(int slot) {
-  ColliderRec& r = colliders[slot];
+void PhysicsWorld::Impl::TakeEntry(int slot, const Transform& t) {
   WorldShape& shape = shapes[slot];
   QueryEntry& e = entries[slot];
   // Every shape kind puts its centre at the transformed collider centre and takes the rest
   // from the world rotation and scale alone, so a collider that only moved keeps the rest.
+  // Its shape has not changed either while the slot is not marked (every change marks it),
+  // so such a move reads nothing of the collider.
   Basis& basis = bases[slot];
-  const Transform& t = r.collider->transform();
   const Quaternion rotation = t.rotation();
   const Vector3 scale = t.lossyScale();
-  const uint32_t version = r.collider->shapeVersion();
-  if (basis.valid && !snaps[slot].dirty && basis.version == version &&
-      std::memcmp(&rotation, &basis.rotation, sizeof rotation) == 0 &&
+  if (basis.valid && !snaps[slot].dirty && std::memcmp(&rotation, &basis.rotation, sizeof rotation) == 0 &&
       std::memcmp(&scale, &basis.scale, sizeof scale) == 0) {
-    shape.box.center = t.TransformPoint(r.collider->center());
+    shape.box.center = t.TransformPoint(basis.center);
     e.bounds = BoundsAround(shape.box.center, basis.extent);
     if (e.kind != kNoQuick) e.center = shape.box.center;
+    if (basis.sizeKept) return;
   } else {
-    shape = r.collider->worldShape();
-    basis = Basis{true, version, rotation, scale, ExtentOf(shape)};
+    const Collider& c = *colliders[slot].collider;
+    shape = c.worldShape();
+    basis = Basis{true, c.shapeVersion(), rotation, scale, ExtentOf(shape), c.center(), false};
     e.bounds = BoundsAround(shape.box.center, basis.extent);
-    e.order = r.seq;
-    e.flag = r.collider->isTrigger();
+    e.order = colliders[slot].seq;
+    e.flag = c.isTrigger();
     e.kind = kNoQuick;
     if (shape.kind == ShapeKind::Box && IsAxisAligned(shape.box)) {
       e.kind = kAlignedBox;
@@ -71,9 +71,14 @@ void PhysicsWorld::Impl::TakeEntry(int slot) {
     }
   }
   // A scale change reaches Bullet through here.
-  if (!r.shapeDirty && r.shape && !SameSize(shape, r.built)) {
-    r.shapeDirty = true;
-    anyDirty = true;
+  ColliderRec& r = colliders[slot];
+  if (!r.shapeDirty && r.shape) {
+    if (!SameSize(shape, r.built)) {
+      r.shapeDirty = true;
+      anyDirty = true;
+    } else {
+      basis.sizeKept = true;
+    }
   }
 }
 
@@ -119,10 +124,9 @@ void PhysicsWorld::Impl::EnsureIndex() {
     const int layer = layersKept && snap.indexed && queryColliders[i] ? snap.layer : owner->layer() & 31;
     const uint64_t stamp = owner->transform().worldChangeStamp();
     if (snap.indexed && !snap.dirty && snap.stamp == stamp && snap.layer == layer) continue;
-    ColliderRec& r = colliders[i];
-    TakeEntry(i);
+    TakeEntry(i, owner->transform());
     entries[i].layer = static_cast<uint8_t>(layer);
-    queryColliders[i] = r.collider;
+    if (!queryColliders[i]) queryColliders[i] = colliders[i].collider;
     snap.owner = owner;
     if (snap.indexed && snap.layer == layer) {
       index.Move(i, entries[i]);
