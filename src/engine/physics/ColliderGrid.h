@@ -85,6 +85,9 @@ class ColliderGrid {
     std::vector<int> start;  // cols + 1: column c holds [start[c], start[c + 1])
     std::vector<Ground> ground;
     std::vector<Item> items;
+    std::vector<int> ids;  // the items' ids, side by side: an item is found without reading others
+    // Where the item of `id` is (or would go) among those of the column.
+    size_t Seek(int column, int id) const;
     void Insert(int column, const Item& item);
     void Erase(int column, int id);
     Item* Find(int column, int id);
