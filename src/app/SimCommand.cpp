@@ -309,7 +309,11 @@ int SimCommand::Run(const std::string& dataDirOption) const {
       // Every battle starts from the store as the first one found it, so their results average.
       PrepareStoreForStage(options_.stage, options_.tutorial);
       const StoreSnapshot before = engine::PlayerPrefs::Store().Entries();
-      status = PlaySimBatch(options_, recorder.get(), [&before](int i) {
+      // A replay is watched: a battle that records one plays as if watched, so that its
+      // replay is the same battle to the last detail.
+      SimOptions options = options_;
+      options.seen = options.seen || !options.record.empty();
+      status = PlaySimBatch(options, recorder.get(), [&before](int i) {
         if (i > 0) Restore(before);
       });
     }

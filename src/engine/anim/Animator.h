@@ -83,19 +83,20 @@ class Animator : public Component {
     settled_ = false;
   }
 
-  std::shared_ptr<const AnimatorController> controller_;
-  std::vector<int> values_;
+  // What a frame's advance reads, together on the line after the component's own fields.
   int state_ = -1;
-  double time_ = 0.0;  // clip seconds in the current state, loops included
   int fromState_ = -1;
-  double fromTime_ = 0.0;
-  float blendElapsed_ = 0.0f, blendDuration_ = 0.0f;
+  double time_ = 0.0;  // clip seconds in the current state, loops included
+  std::shared_ptr<const AnimatorController> controller_;
   uint32_t stateSerial_ = 0;
   // Nothing out of the current state can pass until a parameter or the state changes: set
   // after a look found no transition and none of them waits on the clip's time.
   bool settled_ = false;
   // Whether a transition out of the current state has an exit time; -1 until first asked.
   int8_t waitsOnTime_ = -1;
+  float blendElapsed_ = 0.0f, blendDuration_ = 0.0f;
+  double fromTime_ = 0.0;
+  std::vector<int> values_;
   mutable std::vector<std::string> warned_;
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -23,6 +24,10 @@ class Component : public Object {
  public:
   ~Component() override = default;
 
+  // Components live in pools, one per class: AddComponent places each in its own class's.
+  static void* operator new(size_t size);
+  static void operator delete(void* p);
+
   GameObject& gameObject() const { return *gameObject_; }
   Transform& transform() const;
   Scene& scene() const;
@@ -30,7 +35,7 @@ class Component : public Object {
   // Disabling stops the per-frame calls and sends OnDisable; routines keep running.
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const { return enabled_ && objectActive_; }
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -92,6 +97,9 @@ class Component : public Object {
   // OnEnable was sent and no OnDisable since: every OnEnable gets exactly one OnDisable,
   // whatever a callback turns on or off on the way.
   bool live_ = false;
+  // Its object's activeInHierarchy, copied here whenever that changes, so the per-frame
+  // checks of thousands of components read only the component.
+  bool objectActive_ = false;
   void SendEnable();
   void SendDisable();
   // Which per-frame calls the class overrides, and its slots in the scene's lists.

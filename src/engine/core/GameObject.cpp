@@ -7,7 +7,15 @@
 
 namespace engine {
 
-GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), transform_(*this), name_(std::move(name)) {}
+
+// Keeps the slot a whole number of cache lines (see the field order).
+static_assert(sizeof(GameObject) % 64 == 0 || sizeof(void*) != 8);
+
+void* GameObject::operator new(size_t size) {
+  return size == sizeof(GameObject) ? AllocatePooled<GameObject>() : AllocatePooled(size);
+}
+void GameObject::operator delete(void* p) { FreePooled(p); }
 
 GameObject::~GameObject() {
   // Routines live in frames owned by the scheduler; end them before their owner goes.
@@ -33,7 +41,10 @@ void GameObject::RefreshActivity() {
   bool now = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_) && !destroyed_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  for (size_t i = 0; i < components_.size(); ++i) scene_->RefreshRunnable(*components_[i]);
+  for (size_t i = 0; i < components_.size(); ++i) {
+    components_[i]->objectActive_ = now;
+    scene_->RefreshRunnable(*components_[i]);
+  }
   for (size_t i = 0; i < components_.size(); ++i) {
     Component& c = *components_[i];
     if (now)
@@ -49,10 +60,13 @@ void GameObject::RefreshActivity() {
 void GameObject::Attach(std::unique_ptr<Component> c, bool wantsUpdate, bool wantsLate, bool wantsFixed) {
   assert(!destroyed_);
   c->gameObject_ = this;
+  c->objectActive_ = activeInHierarchy_;
   c->wantsUpdate_ = wantsUpdate;
   c->wantsLateUpdate_ = wantsLate;
   c->wantsFixedUpdate_ = wantsFixed;
+  if (componentCount_ < kKeptTypes) componentTypes_[componentCount_] = c->typeId_;
   components_.push_back(std::move(c));
+  ++componentCount_;
   scene_->OnComponentAttached(*components_.back());
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeId.h"
 
@@ -21,6 +22,9 @@ class GameObject : public Object {
  public:
   GameObject(Scene& scene, std::string name);
   ~GameObject() override;
+  // Game objects share a pool, so one soldier's parts lie together.
+  static void* operator new(size_t size);
+  static void operator delete(void* p);
 
   const std::string& name() const { return name_; }
   void setName(std::string n) { name_ = std::move(n); }
@@ -46,15 +50,15 @@ class GameObject : public Object {
 
   template <class T>
   T* GetComponent() const {
-    for (const auto& c : components_)
-      if (IsA<T>(*c)) return static_cast<T*>(c.get());
+    for (uint32_t i = 0; i < componentCount_; ++i)
+      if (Holds<T>(i)) return static_cast<T*>(components_[i].get());
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
-    for (const auto& c : components_)
-      if (IsA<T>(*c)) out.push_back(static_cast<T*>(c.get()));
+    for (uint32_t i = 0; i < componentCount_; ++i)
+      if (Holds<T>(i)) out.push_back(static_cast<T*>(components_[i].get()));
     return out;
   }
   // By the class id the component was added with; the hierarchy is asked once per pair of classes.
@@ -106,10 +110,24 @@ class GameObject : public Object {
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
-    for (const auto& c : components_)
-      if (IsA<T>(*c)) out.push_back(static_cast<T*>(c.get()));
+    for (uint32_t i = 0; i < componentCount_; ++i)
+      if (Holds<T>(i)) out.push_back(static_cast<T*>(components_[i].get()));
     for (const Transform* child : transform_.children())
       child->gameObject().CollectInChildren<T>(out, includeInactive);
+  }
+
+  // Whether component i is a T, read from the ids kept here: the components themselves are
+  // touched only once one matches.
+  template <class T>
+  bool Holds(uint32_t i) const {
+    const uint32_t type = i < kKeptTypes ? componentTypes_[i] : components_[i]->typeId_;
+    if (type == detail::ComponentTypeId<T>()) return true;
+    if constexpr (std::is_final_v<T>) {
+      return false;
+    } else {
+      if (const uint8_t k = detail::TypeRelations::Known(type, detail::ComponentTypeId<T>())) return k == 2;
+      return IsA<T>(*components_[i]);
+    }
   }
 
   void Attach(std::unique_ptr<Component> c, bool wantsUpdate, bool wantsLate, bool wantsFixed);
@@ -118,19 +136,25 @@ class GameObject : public Object {
   void OnParentActivityChanged();
   void RefreshActivity();
 
-  Scene* scene_;
-  std::string name_;
-  std::string tag_ = "Untagged";
-  int layer_ = 0;
-  static inline uint64_t layerChanges_ = 0;
+  // What every frame reads comes first. The object is 256 bytes, so its pool slot starts on
+  // a cache line: the first line holds the flags and component ids (the look-ups), the
+  // second the layer and the transform's pose (the walks up the hierarchy, the query index).
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   bool dying_ = false;  // its OnDisable and OnDestroy calls are under way
-  int rootSlot_ = -1;     // in the scene's root list, -1 when it has a parent
-  size_t objectSlot_ = 0;  // in the scene's owning list
+  static constexpr uint32_t kKeptTypes = 8;
+  uint32_t componentCount_ = 0;
+  uint32_t componentTypes_[kKeptTypes] = {};  // the first components' class ids
+  Scene* scene_;
+  int layer_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  int rootSlot_ = -1;     // in the scene's root list, -1 when it has a parent
+  uint32_t objectSlot_ = 0;  // in the scene's owning list
+  std::string name_;
+  std::string tag_ = "Untagged";
+  static inline uint64_t layerChanges_ = 0;
 };
 
 namespace detail {
@@ -162,7 +186,15 @@ constexpr uint8_t PhysicsMessages =
 template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
-  auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+  void* slot = AllocatePooled<T>();
+  T* made;
+  try {
+    made = ::new (slot) T(std::forward<Args>(args)...);
+  } catch (...) {
+    FreePooled(slot);
+    throw;
+  }
+  std::unique_ptr<T> owned(made);
   T& ref = *owned;
   Component& base = ref;
   base.typeId_ = detail::ComponentTypeId<T>();

@@ -28,7 +28,7 @@ Scene::~Scene() {
 GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& go = *objects_.back();
-  go.objectSlot_ = objects_.size() - 1;
+  go.objectSlot_ = static_cast<uint32_t>(objects_.size() - 1);
   AddRoot(go);
   if (parent) go.transform().SetParent(parent, false);
   return go;
@@ -131,7 +131,7 @@ void Scene::StartPending() {
 }
 
 void Scene::RefreshRunnable(Component& c) {
-  const uint8_t runs = c.started_ && c.enabled_ && !c.destroyed_ && c.gameObject_->activeInHierarchy_;
+  const uint8_t runs = c.started_ && c.enabled_ && !c.destroyed_ && c.objectActive_;
   if (c.updateSlot_ >= 0) updateRuns_[static_cast<size_t>(c.updateSlot_)] = runs;
   if (c.lateUpdateSlot_ >= 0) lateUpdateRuns_[static_cast<size_t>(c.lateUpdateSlot_)] = runs;
   if (c.fixedUpdateSlot_ >= 0) fixedUpdateRuns_[static_cast<size_t>(c.fixedUpdateSlot_)] = runs;
@@ -231,6 +231,7 @@ void Scene::MarkDestroyed(GameObject& go) {
   }
   go.destroyed_ = true;
   go.activeInHierarchy_ = false;
+  for (size_t i = 0; i < go.components_.size(); ++i) go.components_[i]->objectActive_ = false;
   if (!closing_) doomed_.push_back(&go);
   std::vector<Transform*> children = go.transform_.children();
   for (Transform* child : children) MarkDestroyed(child->gameObject());
@@ -250,7 +251,7 @@ void Scene::DeleteDoomed() {
     const size_t slot = go->objectSlot_;
     if (slot != objects_.size() - 1) {
       std::swap(objects_[slot], objects_.back());
-      objects_[slot]->objectSlot_ = slot;
+      objects_[slot]->objectSlot_ = static_cast<uint32_t>(slot);
     }
     objects_.pop_back();
   }

@@ -97,14 +97,15 @@ class Transform {
   void DetachFromParent();
   void Touch() { stamp_ = ++lastStamp_; }
 
-  GameObject* gameObject_;
+  // The pose and the way up first: a walk up the hierarchy reads only these 56 bytes of each.
   Transform* parent_ = nullptr;
   // Beside the parent: a look for what moved reads the two together.
   uint64_t stamp_ = ++lastStamp_;
-  std::vector<Transform*> children_;
   Vector3 localPosition_{0.0f};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1.0f};
+  GameObject* gameObject_;
+  std::vector<Transform*> children_;
   static inline uint64_t lastStamp_ = 0;
 };
 

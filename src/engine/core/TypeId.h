@@ -30,9 +30,12 @@ class TypeRelations {
  public:
   using Test = bool (*)(const Component&);
   static bool IsA(uint32_t derived, uint32_t base, const Component& sample, Test test) {
-    if (derived < table_.size() && base < table_[derived].size() && table_[derived][base] != 0)
-      return table_[derived][base] == 2;
+    if (const uint8_t k = Known(derived, base)) return k == 2;
     return Learn(derived, base, sample, test);
+  }
+  // 0 when not learnt yet, 1 no, 2 yes.
+  static uint8_t Known(uint32_t derived, uint32_t base) {
+    return derived < table_.size() && base < table_[derived].size() ? table_[derived][base] : 0;
   }
 
  private:

@@ -1,4 +1,6 @@
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -228,6 +230,65 @@ TEST_F(LifecycleTest, SceneSwitchHappensAtEndOfFrameAfterOldSceneIsDestroyed) {
   std::vector<std::string> tail(g_log.end() - 6, g_log.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"old.Update", "old.LateUpdate", "old.OnDestroy", "new.build",
                                            "new.Awake", "new.OnEnable"}));
+}
+
+// Whether each component gets its per-frame calls, asked inside the callbacks of an object
+// going inactive or being destroyed, and after every kind of change to the hierarchy.
+class ActivityProbe : public Behaviour {
+ public:
+  std::vector<std::pair<std::string, bool>>* seen = nullptr;
+  ActivityProbe* other = nullptr;
+  void OnDisable() override {
+    if (seen && other) seen->push_back({"disable " + gameObject().name(), other->isActiveAndEnabled()});
+  }
+  void OnDestroy() override {
+    if (seen && other) seen->push_back({"destroy " + gameObject().name(), other->isActiveAndEnabled()});
+  }
+};
+
+TEST_F(LifecycleTest, ActiveAndEnabledFollowsEveryChangeAboveAndOnTheComponent) {
+  GameObject& top = scene().CreateGameObject("top");
+  GameObject& mid = scene().CreateGameObject("mid", &top.transform());
+  GameObject& leaf = scene().CreateGameObject("leaf", &mid.transform());
+  GameObject& away = scene().CreateGameObject("away");
+  std::vector<ActivityProbe*> probes;
+  for (GameObject* go : {&top, &mid, &leaf, &away}) probes.push_back(&go->AddComponent<ActivityProbe>());
+  auto check = [&](const char* step) {
+    for (ActivityProbe* p : probes)
+      EXPECT_EQ(p->isActiveAndEnabled(), p->enabled() && p->gameObject().activeInHierarchy())
+          << step << ": " << p->gameObject().name();
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"top off", [&] { top.SetActive(false); }},
+      {"leaf moved out from under it", [&] { leaf.transform().SetParent(nullptr); }},
+      {"leaf moved back under it", [&] { leaf.transform().SetParent(&mid.transform()); }},
+      {"top on", [&] { top.SetActive(true); }},
+      {"mid's probe off", [&] { probes[1]->setEnabled(false); }},
+      {"mid off", [&] { mid.SetActive(false); }},
+      {"mid's probe on while mid is off", [&] { probes[1]->setEnabled(true); }},
+      {"away under the inactive mid", [&] { away.transform().SetParent(&mid.transform()); }},
+      {"mid on", [&] { mid.SetActive(true); }},
+  };
+  check("made");
+  for (const auto& [name, change] : steps) {
+    change();
+    check(name);
+  }
+  // A sibling going inactive with the parent reads inactive in the other's OnDisable; while
+  // one is destroyed the others read it as they are until it is gone.
+  std::vector<std::pair<std::string, bool>> seen;
+  probes[2]->seen = &seen;
+  probes[2]->other = probes[1];
+  probes[1]->seen = &seen;
+  probes[1]->other = probes[3];
+  mid.SetActive(false);
+  mid.SetActive(true);
+  scene().Destroy(mid);
+  Step();
+  const std::vector<std::pair<std::string, bool>> want = {
+      {"disable mid", true}, {"disable leaf", false}, {"disable mid", true}, {"destroy mid", true},
+      {"disable leaf", false}, {"destroy leaf", false}};
+  EXPECT_EQ(seen, want);
 }
 
 }  // namespace

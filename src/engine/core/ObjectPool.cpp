@@ -1,0 +1,91 @@
+#include "engine/core/ObjectPool.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace engine {
+
+namespace {
+constexpr size_t kChunk = 64 * 1024;  // also the chunks' alignment, so a slot finds its chunk
+constexpr size_t kHeader = 64;        // slots start on a cache line
+constexpr size_t kAlign = 16;
+constexpr size_t kLargest = (kChunk - kHeader) / 8;  // a larger slot gets a block of its own
+
+struct ChunkHeader {
+  ObjectPool* pool;
+  bool large;
+};
+
+char* NewBlock(size_t bytes, ObjectPool* owner, bool large) {
+  void* mem = std::aligned_alloc(kChunk, bytes);
+  if (!mem) throw std::bad_alloc();
+  *static_cast<ChunkHeader*>(mem) = {owner, large};
+  return static_cast<char*>(mem);
+}
+
+ChunkHeader* HeaderOf(void* p) {
+  return reinterpret_cast<ChunkHeader*>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t{kChunk - 1});
+}
+}  // namespace
+
+ObjectPool::ObjectPool(size_t slotSize)
+    : slotSize_((std::max(slotSize, sizeof(void*)) + kAlign - 1) / kAlign * kAlign) {}
+
+ObjectPool::~ObjectPool() {
+  for (void* c : chunks_) std::free(c);
+}
+
+// Never freed: an object may be deleted during static destruction, after a pool would be.
+ObjectPool& ObjectPool::Make(size_t slotSize) { return *new ObjectPool(slotSize); }
+
+ObjectPool& ObjectPool::ForSize(size_t size) {
+  static auto* bySize = new std::vector<ObjectPool*>();
+  const size_t i = (size + kAlign - 1) / kAlign;
+  if (i >= bySize->size()) bySize->resize(i + 1, nullptr);
+  if (!(*bySize)[i]) (*bySize)[i] = &Make(i * kAlign);
+  return *(*bySize)[i];
+}
+
+void* ObjectPool::Allocate() {
+  void* p;
+  if (slotSize_ > kLargest) {
+    p = AllocateLarge();
+  } else if (free_) {
+    p = free_;
+    free_ = *static_cast<void**>(p);
+  } else {
+    if (next_ == end_) {
+      chunks_.push_back(NewBlock(kChunk, this, false));
+      next_ = static_cast<char*>(chunks_.back()) + kHeader;
+      end_ = next_ + (kChunk - kHeader) / slotSize_ * slotSize_;
+    }
+    p = next_;
+    next_ += slotSize_;
+  }
+  ++live_;
+  return p;
+}
+
+void* ObjectPool::AllocateLarge() {
+  const size_t bytes = (kHeader + slotSize_ + kChunk - 1) / kChunk * kChunk;
+  return NewBlock(bytes, this, true) + kHeader;
+}
+
+void ObjectPool::Free(void* p) {
+  if (!p) return;
+  ChunkHeader* h = HeaderOf(p);
+  h->pool->Release(p);
+  if (h->large) std::free(h);
+}
+
+void ObjectPool::Release(void* p) {
+  --live_;
+  if (slotSize_ > kLargest) return;
+  *static_cast<void**>(p) = free_;
+  free_ = p;
+}
+
+}  // namespace engine
