@@ -30,32 +30,32 @@ float Reach(const Aabb& b) {
 }
 }  // namespace
 
+size_t ColliderGrid::CellRow::Seek(int column, int id) const {
+  const auto first = ids.begin() + start[static_cast<size_t>(column)];
+  const auto last = ids.begin() + start[static_cast<size_t>(column) + 1];
+  return static_cast<size_t>(std::lower_bound(first, last, id) - ids.begin());
+}
+
 void ColliderGrid::CellRow::Insert(int column, const Item& item) {
-  const auto first = items.begin() + start[static_cast<size_t>(column)];
-  const auto last = items.begin() + start[static_cast<size_t>(column) + 1];
-  const auto at = std::lower_bound(first, last, item.id, [](const Item& it, int i) { return it.id < i; });
-  const auto k = at - items.begin();
-  items.insert(at, item);
-  ground.insert(ground.begin() + k, GroundOf(item.e.bounds));
+  const size_t k = Seek(column, item.id);
+  items.insert(items.begin() + static_cast<std::ptrdiff_t>(k), item);
+  ground.insert(ground.begin() + static_cast<std::ptrdiff_t>(k), GroundOf(item.e.bounds));
+  ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(k), item.id);
   for (size_t c = static_cast<size_t>(column) + 1; c < start.size(); ++c) ++start[c];
 }
 
 void ColliderGrid::CellRow::Erase(int column, int id) {
-  const auto first = items.begin() + start[static_cast<size_t>(column)];
-  const auto last = items.begin() + start[static_cast<size_t>(column) + 1];
-  const auto at = std::lower_bound(first, last, id, [](const Item& it, int i) { return it.id < i; });
-  if (at == last || at->id != id) return;
-  const auto k = at - items.begin();
-  items.erase(at);
-  ground.erase(ground.begin() + k);
+  const size_t k = Seek(column, id);
+  if (k == static_cast<size_t>(start[static_cast<size_t>(column) + 1]) || ids[k] != id) return;
+  items.erase(items.begin() + static_cast<std::ptrdiff_t>(k));
+  ground.erase(ground.begin() + static_cast<std::ptrdiff_t>(k));
+  ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(k));
   for (size_t c = static_cast<size_t>(column) + 1; c < start.size(); ++c) --start[c];
 }
 
 ColliderGrid::Item* ColliderGrid::CellRow::Find(int column, int id) {
-  const auto first = items.begin() + start[static_cast<size_t>(column)];
-  const auto last = items.begin() + start[static_cast<size_t>(column) + 1];
-  const auto at = std::lower_bound(first, last, id, [](const Item& it, int i) { return it.id < i; });
-  return at == last || at->id != id ? nullptr : &*at;
+  const size_t k = Seek(column, id);
+  return k == static_cast<size_t>(start[static_cast<size_t>(column) + 1]) || ids[k] != id ? nullptr : &items[k];
 }
 
 int ColliderGrid::Grid::ColumnOf(const CellRow& row, int k) const {

@@ -34,6 +34,7 @@ class ColliderGrid {
     uint32_t order = 0;
     uint8_t kind = 0;
     bool flag = false;
+    uint8_t layer = 0;  // the grid keeps its own by id; here for a look at one entry alone
   };
 
   // Empties the grids; the next entries go into cells of this size.
@@ -84,6 +85,9 @@ class ColliderGrid {
     std::vector<int> start;  // cols + 1: column c holds [start[c], start[c + 1])
     std::vector<Ground> ground;
     std::vector<Item> items;
+    std::vector<int> ids;  // the items' ids, side by side: an item is found without reading others
+    // Where the item of `id` is (or would go) among those of the column.
+    size_t Seek(int column, int id) const;
     void Insert(int column, const Item& item);
     void Erase(int column, int id);
     Item* Find(int column, int id);

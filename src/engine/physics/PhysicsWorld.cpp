@@ -135,6 +135,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     w.colliders[c.slot_].collider = nullptr;
     w.watchDirty = true;
     if (c.slot_ < static_cast<int>(w.queryColliders.size())) w.queryColliders[c.slot_] = nullptr;
+    if (c.slot_ < static_cast<int>(w.entries.size())) w.entries[c.slot_].order = 0;
     c.slot_ = -1;
     return;
   }
@@ -146,6 +147,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
   if (r.shape) w.retiredShapes.push_back(std::move(r.shape));
   r.collider = nullptr;
   if (slot < static_cast<int>(w.queryColliders.size())) w.queryColliders[slot] = nullptr;
+  if (slot < static_cast<int>(w.entries.size())) w.entries[slot].order = 0;
   c.slot_ = -1;
   w.releasedColliders.push_back(slot);
   w.MarkDirty();

@@ -146,6 +146,7 @@ void PhysicsWorld::Impl::BuildShape(int slot) {
   if (r.shape) retiredShapes.push_back(std::move(r.shape));
   r.shape = std::move(shape);
   r.built = s;
+  if (slot < static_cast<int>(bases.size())) bases[slot].sizeKept = false;
   r.shapeDirty = false;
   if (r.body >= 0 && !r.trigger)
     bodies[r.body].dirty = true;
@@ -320,18 +321,25 @@ void PhysicsWorld::Impl::Prepare(bool forStep) {
 void PhysicsWorld::Impl::BuildWatches() {
   bodyWatch.clear();
   watchExtra.clear();
+  watchParts.clear();
   for (int b : bodyOrder) {
     const BodyRec& br = bodies[b];
     if (!br.body) continue;
-    BodyWatch w{&br.rb->transform(), hot[b].seen, b, static_cast<uint32_t>(watchExtra.size()), 0};
+    BodyWatch w{&br.rb->transform(), hot[b].seen, b, static_cast<uint32_t>(watchExtra.size()), 0,
+                static_cast<uint32_t>(watchParts.size()), 0};
     hot[b].partsMove = false;
-    for (int s : br.children) {
-      const Collider& c = *colliders[s].collider;
+    for (int i = 0; i < static_cast<int>(br.children.size()); ++i) {
+      const Collider& c = *colliders[br.children[i]].collider;
       if (const Transform* t = &c.transform(); t != w.t) {
         watchExtra.push_back(t);
         ++w.extraCount;
       }
-      if (&c.gameObject() != &br.rb->gameObject() || c.center() != Vector3(0.0f)) hot[b].partsMove = true;
+      if (&c.gameObject() != &br.rb->gameObject() || c.center() != Vector3(0.0f)) {
+        hot[b].partsMove = true;
+        const btTransform& held = br.compound->getChildTransform(i);
+        watchParts.push_back({&c.transform(), c.center(), i, FromBt(held.getOrigin()), FromBt(held.getRotation())});
+        ++w.partCount;
+      }
     }
     bodyWatch.push_back(w);
   }
@@ -363,21 +371,21 @@ void PhysicsWorld::Impl::SyncPoses(bool forStep) {
       MarkMoved(b);
       if (h.partsMove) {
         // Parts on child objects may move relative to the body (animation).
-        BodyRec& br = bodies[b];
-        bool moved = false;
+        btCompoundShape* compound = nullptr;
         Quaternion inv = glm::inverse(rot);
-        for (int i = 0; i < static_cast<int>(br.children.size()); ++i) {
-          const Collider& c = *colliders[br.children[i]].collider;
-          if (&c.gameObject() == &br.rb->gameObject() && c.center() == Vector3(0.0f)) continue;
-          btTransform pose = ColliderPose(c);
+        for (uint32_t k = w.firstPart; k < w.firstPart + w.partCount; ++k) {
+          PartWatch& p = watchParts[k];
+          btTransform pose(ToBt(p.t->rotation()), ToBt(p.t->TransformPoint(p.center)));
           btTransform rel(ToBt(inv * FromBt(pose.getRotation())), ToBt(inv * (FromBt(pose.getOrigin()) - pos)));
-          const btTransform& old = br.compound->getChildTransform(i);
-          if (FromBt(old.getOrigin()) == FromBt(rel.getOrigin()) && Near(FromBt(old.getRotation()), FromBt(rel.getRotation())))
-            continue;
-          br.compound->updateChildTransform(i, rel, false);
-          moved = true;
+          const Vector3 origin = FromBt(rel.getOrigin());
+          const Quaternion rotation = FromBt(rel.getRotation());
+          if (p.origin == origin && Near(p.rotation, rotation)) continue;
+          compound = bodies[b].compound.get();
+          compound->updateChildTransform(p.child, rel, false);
+          p.origin = origin;
+          p.rotation = rotation;
         }
-        if (moved) br.compound->recalculateLocalAabb();
+        if (compound) compound->recalculateLocalAabb();
       }
       if (!forStep) {
         world.updateSingleAabb(h.body);

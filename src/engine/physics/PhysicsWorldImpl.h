@@ -90,6 +90,8 @@ struct PhysicsWorld::Impl {
     Quaternion rotation{1, 0, 0, 0};
     Vector3 scale{1.0f};
     Vector3 extent{0.0f};  // of the shape's bounds
+    Vector3 center{0.0f};  // the collider's
+    bool sizeKept = false;  // the shape's size was that of Bullet's, which is not built again since
   };
   struct Pair {
     uint32_t seqA, seqB;  // seqA < seqB
@@ -152,7 +154,7 @@ struct PhysicsWorld::Impl {
 
   // Queries (PhysicsWorldQueries.cpp)
   void EnsureIndex();
-  void TakeEntry(int slot);
+  void TakeEntry(int slot, const Transform& t);
 
   Scene& scene;
   btDefaultCollisionConfiguration config;
@@ -239,6 +241,17 @@ struct PhysicsWorld::Impl {
     uint64_t seen;       // as `BodyHot::seen`, read here in sequence
     int body;
     uint32_t firstExtra, extraCount;  // its solid colliders' transforms other than its own
+    uint32_t firstPart, partCount;    // in `watchParts`, when its parts move
+  };
+  // A solid collider off its body's object or centre: what its place in the body's compound
+  // is worked out from, and a copy of that place as the compound holds it, so a body that
+  // moved with its parts in place reads nothing of the compound or the collider.
+  struct PartWatch {
+    const Transform* t;  // the collider's
+    Vector3 center;
+    int child;  // in the body's compound
+    Vector3 origin;
+    Quaternion rotation;  // of the compound's child transform, as Bullet gives it back
   };
   struct OwnWatch {
     const Transform* t;
@@ -247,6 +260,7 @@ struct PhysicsWorld::Impl {
   };
   std::vector<BodyWatch> bodyWatch;
   std::vector<const Transform*> watchExtra;
+  std::vector<PartWatch> watchParts;
   std::vector<OwnWatch> ownWatch;
   bool watchDirty = true;
   uint64_t seenLayerChanges = ~uint64_t{0};
@@ -258,7 +272,10 @@ struct PhysicsWorld::Impl {
   Vector3 gravity{0.0f};
 
   ColliderGrid index;
-  std::vector<QueryEntry> entries;
+  // Per slot, one cache line each: a look at the hinted collider reads nothing else. The
+  // order is 0 (no collider's) while the slot is out of the index or its collider is gone.
+  struct alignas(64) SlotEntry : QueryEntry {};
+  std::vector<SlotEntry> entries;
   std::vector<WorldShape> shapes;
   std::vector<Collider*> queryColliders;  // per slot; null once removed
   std::vector<Snapshot> snaps;
@@ -266,6 +283,7 @@ struct PhysicsWorld::Impl {
   bool indexValid = false;
   bool indexReset = true;  // the grid starts over (new cell size)
   int64_t indexFrame = -1;
+  uint64_t indexLayerChanges = ~uint64_t{0};  // the objects' layer change count at the last look
   float cellSize = 2.0f;
   int visiting = 0;
 

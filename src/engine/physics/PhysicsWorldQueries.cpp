@@ -36,29 +36,29 @@ struct VisitGuard {
 
 }  // namespace
 
-void PhysicsWorld::Impl::TakeEntry(int slot) {
-  ColliderRec& r = colliders[slot];
+void PhysicsWorld::Impl::TakeEntry(int slot, const Transform& t) {
   WorldShape& shape = shapes[slot];
   QueryEntry& e = entries[slot];
   // Every shape kind puts its centre at the transformed collider centre and takes the rest
   // from the world rotation and scale alone, so a collider that only moved keeps the rest.
+  // Its shape has not changed either while the slot is not marked (every change marks it),
+  // so such a move reads nothing of the collider.
   Basis& basis = bases[slot];
-  const Transform& t = r.collider->transform();
   const Quaternion rotation = t.rotation();
   const Vector3 scale = t.lossyScale();
-  const uint32_t version = r.collider->shapeVersion();
-  if (basis.valid && !snaps[slot].dirty && basis.version == version &&
-      std::memcmp(&rotation, &basis.rotation, sizeof rotation) == 0 &&
+  if (basis.valid && !snaps[slot].dirty && std::memcmp(&rotation, &basis.rotation, sizeof rotation) == 0 &&
       std::memcmp(&scale, &basis.scale, sizeof scale) == 0) {
-    shape.box.center = t.TransformPoint(r.collider->center());
+    shape.box.center = t.TransformPoint(basis.center);
     e.bounds = BoundsAround(shape.box.center, basis.extent);
     if (e.kind != kNoQuick) e.center = shape.box.center;
+    if (basis.sizeKept) return;
   } else {
-    shape = r.collider->worldShape();
-    basis = Basis{true, version, rotation, scale, ExtentOf(shape)};
+    const Collider& c = *colliders[slot].collider;
+    shape = c.worldShape();
+    basis = Basis{true, c.shapeVersion(), rotation, scale, ExtentOf(shape), c.center(), false};
     e.bounds = BoundsAround(shape.box.center, basis.extent);
-    e.order = r.seq;
-    e.flag = r.collider->isTrigger();
+    e.order = colliders[slot].seq;
+    e.flag = c.isTrigger();
     e.kind = kNoQuick;
     if (shape.kind == ShapeKind::Box && IsAxisAligned(shape.box)) {
       e.kind = kAlignedBox;
@@ -71,9 +71,14 @@ void PhysicsWorld::Impl::TakeEntry(int slot) {
     }
   }
   // A scale change reaches Bullet through here.
-  if (!r.shapeDirty && r.shape && !SameSize(shape, r.built)) {
-    r.shapeDirty = true;
-    anyDirty = true;
+  ColliderRec& r = colliders[slot];
+  if (!r.shapeDirty && r.shape) {
+    if (!SameSize(shape, r.built)) {
+      r.shapeDirty = true;
+      anyDirty = true;
+    } else {
+      basis.sizeKept = true;
+    }
   }
 }
 
@@ -94,6 +99,7 @@ void PhysicsWorld::Impl::EnsureIndex() {
   // Slots freed since the last look leave the index and may then be reused.
   for (int slot : releasedColliders) {
     index.Remove(slot);
+    entries[slot].order = 0;
     snaps[slot] = Snapshot{};
     bases[slot] = Basis{};
     queryColliders[slot] = nullptr;
@@ -103,6 +109,10 @@ void PhysicsWorld::Impl::EnsureIndex() {
   // Only what moved, changed layer or changed shape is taken again.
   // A taken collider's object is kept beside its snapshot (and the collider is listed until it
   // leaves), so a collider that stays put costs a read of its object and nothing else.
+  // While no object has changed layer since the last look, an indexed collider's layer is
+  // the one it was indexed with, and its object's layer need not be read.
+  const bool layersKept = GameObject::layerChanges() == indexLayerChanges;
+  indexLayerChanges = GameObject::layerChanges();
   for (int i = 0; i < n; ++i) {
     Snapshot& snap = snaps[i];
     const GameObject* owner = snap.owner;
@@ -111,12 +121,12 @@ void PhysicsWorld::Impl::EnsureIndex() {
       if (!c) continue;
       owner = &c->gameObject();
     }
-    const int layer = owner->layer() & 31;
+    const int layer = layersKept && snap.indexed && queryColliders[i] ? snap.layer : owner->layer() & 31;
     const uint64_t stamp = owner->transform().worldChangeStamp();
     if (snap.indexed && !snap.dirty && snap.stamp == stamp && snap.layer == layer) continue;
-    ColliderRec& r = colliders[i];
-    TakeEntry(i);
-    queryColliders[i] = r.collider;
+    TakeEntry(i, owner->transform());
+    entries[i].layer = static_cast<uint8_t>(layer);
+    if (!queryColliders[i]) queryColliders[i] = colliders[i].collider;
     snap.owner = owner;
     if (snap.indexed && snap.layer == layer) {
       index.Move(i, entries[i]);
@@ -153,7 +163,8 @@ bool VisitTouching(PhysicsWorld::Impl& w, const BoxQuery& query, uint32_t mask, 
   // bounds meeting the query's across the ground. The quick tests run without branches
   // on their outcome (candidates touch or not at random); only an undecided one takes the
   // full test.
-  auto test = [&](int id, const PhysicsWorld::Impl::QueryEntry& e, auto ground)
+  // `live`: the collider is known to be there still.
+  auto test = [&](int id, const PhysicsWorld::Impl::QueryEntry& e, auto ground, auto live)
       __attribute__((always_inline)) {
     const Aabb& b = e.bounds;
     int met = (e.flag <= triggers) & (b.min.y <= qa.max.y) & (qa.min.y <= b.max.y);
@@ -175,25 +186,31 @@ bool VisitTouching(PhysicsWorld::Impl& w, const BoxQuery& query, uint32_t mask, 
     quick *= met;
     if (quick < 0) [[unlikely]]
       quick = Intersects(box, w.shapes[id]);
-    return quick & (w.queryColliders[id] != nullptr);
+    if constexpr (decltype(live)::value)
+      return quick;
+    else
+      return quick & (w.queryColliders[id] != nullptr);
   };
-  if (first >= 0 && first < count && w.snaps[first].indexed && w.entries[first].order == firstOrder &&
-      (w.GroupOf(w.snaps[first].layer) & mask) &&
-      fn(first, w.entries[first], test(first, w.entries[first], std::false_type{})))
-    return true;
+  // A slot's entry holds its collider's creation order only while that collider is indexed.
+  if (first >= 0 && first < count && firstOrder != 0) {
+    const PhysicsWorld::Impl::QueryEntry& e = w.entries[first];
+    if (e.order == firstOrder && (w.GroupOf(e.layer) & mask) &&
+        fn(first, e, test(first, e, std::false_type{}, std::true_type{})))
+      return true;
+  }
   if (w.visiting > 0) {
     // Nested in another visit: the index is busy, so look at every entry.
     VisitGuard guard(w.visiting);
     for (int id = 0; id < count; ++id)
       if (w.snaps[id].indexed && (w.GroupOf(w.snaps[id].layer) & mask) &&
-          fn(id, w.entries[id], test(id, w.entries[id], std::false_type{})))
+          fn(id, w.entries[id], test(id, w.entries[id], std::false_type{}, std::false_type{})))
         return true;
     return false;
   }
   VisitGuard guard(w.visiting);
   return w.index.Visit<rowByRow>(
       qa, mask, [&](int id, const PhysicsWorld::Impl::QueryEntry& e) __attribute__((always_inline)) {
-        return fn(id, e, test(id, e, std::true_type{}));
+        return fn(id, e, test(id, e, std::true_type{}, std::false_type{}));
       });
 }
 

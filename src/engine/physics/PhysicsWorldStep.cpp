@@ -1,5 +1,7 @@
 // The Bullet step as the game's physics runs it: Bullet's per-object passes kept to the
 // objects they can change, each shortcut giving exactly what the full pass would.
+#include <cassert>
+
 #include "engine/physics/PhysicsWorldImpl.h"
 
 namespace engine {
@@ -67,11 +69,9 @@ void PhysicsWorld::Impl::SaveKinematicStates(btScalar dt) {
     btRigidBody& body = *h.body;
     h.stepVelocity = body.getLinearVelocity();
     // Bullet's velocity from the pose it had at the last step to this one; once it has been
-    // worked out from two equal poses, the same two give the same again.
-    if (body.getActivationState() == ISLAND_SLEEPING) {  // Bullet leaves it as it is
-      saving[keep++] = b;
-      continue;
-    }
+    // worked out from two equal poses, the same two give the same again. Bullet passes over
+    // a sleeping one, which ours never are: built never to sleep, and nothing forces one to.
+    assert(body.getActivationState() == DISABLE_DEACTIVATION);
     const bool still = body.getWorldTransform() == body.getInterpolationWorldTransform();
     body.saveKinematicState(dt);
     if (still) {

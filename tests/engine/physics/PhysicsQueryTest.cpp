@@ -120,6 +120,41 @@ TEST_F(PhysicsQueryTest, VisitingStopsAtTheFirstHitTheCallerWants) {
 
 // The index takes again only what changed: each kind of change must show at the next look,
 // right after a sync or on the next frame, and nothing else may move with it. A check hinted
+// A check made from inside a visit looks without the index being brought up to date: the
+// collider it is hinted with may have gone since, in that visit.
+TEST_F(PhysicsQueryTest, HintedCheckInsideAVisitSeesTheHintedColliderGone) {
+  GameObject& target = Box("target", Vector3(0), Vector3(1), 8);
+  Box("visited", Vector3(5, 0, 0), Vector3(1));
+  Step();
+  const BoxQuery atTarget = BoxQuery::Of(OrientedBox::From(Vector3(0), Vector3(0.5f), Identity()));
+  PhysicsWorld::QueryHint hint;
+  ASSERT_TRUE(Physics::CheckBox(atTarget, 1 << 8, hint));
+  const PhysicsWorld::QueryHint targetHint = hint;
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool found;
+  };
+  const std::vector<Case> cases = {
+      {"still there", [] {}, true},
+      {"disabled", [&] { target.GetComponent<Collider>()->setEnabled(false); }, false},
+  };
+  for (const Case& c : cases) {
+    bool inside = false;
+    Physics::OverlapBoxAny(Vector3(5, 0, 0), Vector3(1), Identity(), 1, [&](Collider&) {
+      c.change();
+      hint = targetHint;
+      inside = Physics::CheckBox(atTarget, 1 << 8, hint);
+      return true;
+    });
+    EXPECT_EQ(inside, c.found) << c.name;
+    hint = targetHint;
+    EXPECT_EQ(Physics::CheckBox(atTarget, 1 << 8, hint), c.found) << c.name << ", after the visit";
+    target.GetComponent<Collider>()->setEnabled(true);
+    Step();
+  }
+}
+
 // with the collider that answered before the change must answer as the full look does.
 TEST_F(PhysicsQueryTest, IndexSeesEachKindOfChangeAtTheNextLook) {
   const Vector3 home(0, 1, 0), away(3, 1, 20), far(5000, 1, -7000);
