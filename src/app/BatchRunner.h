@@ -5,10 +5,13 @@
 namespace app {
 
 // Runs independent tasks in worker processes and hands back each task's output text, in
-// task order, as soon as it and every task before it are done. Each worker is forked from
+// task order, as soon as it and every task before it are done. The workers are forked from
 // this process as it stands when Run is called, so a task sees what was set up before and
-// nothing another task did; a task must not touch files or connections it shares with the
-// parent except through what it returns.
+// nothing the parent does meanwhile. A worker takes one task after another (a fresh process
+// per task would pay again for every page it writes), so a task must leave nothing behind that
+// changes a later one, as tasks played one after another in this process must; a worker that
+// dies is replaced. A task must not touch files or connections it shares with the parent
+// except through what it returns.
 class BatchRunner {
  public:
   struct Output {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,8 +22,9 @@ TEST(BatchRunnerTest, OutputsComeInTaskOrderWhateverOrderTheWorkersFinishIn) {
       8,
       [&](int i) {
         ::usleep(static_cast<useconds_t>((8 - i) * 3000));  // the last tasks finish first
-        parentState += i;  // stays in the worker
-        return "task " + std::to_string(i) + " saw " + std::to_string(parentState);
+        const bool fresh = parentState == 41;
+        parentState += 100;  // stays in the worker
+        return "task " + std::to_string(i) + (fresh ? " first" : " later");
       },
       [&](int i, const BatchRunner::Output& out) {
         EXPECT_TRUE(out.ok);
@@ -36,8 +37,8 @@ TEST(BatchRunnerTest, OutputsComeInTaskOrderWhateverOrderTheWorkersFinishIn) {
       });
   EXPECT_TRUE(ok);
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
-  EXPECT_EQ(texts[0], "task 0 saw 41");
-  EXPECT_EQ(texts[5], "task 5 saw 46");
+  // The first four start the four workers, each from the state the batch began with.
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(texts[i], "task " + std::to_string(i) + " first");
   EXPECT_EQ(progress, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
   EXPECT_EQ(parentState, 41);
 }
@@ -73,6 +74,17 @@ TEST(BatchRunnerTest, TheTaskAlongsideRunsHereOnceEveryTaskHasAWorkerAndACoreIsF
     for (int i = 0; i < c.count; ++i) all.push_back(i);
     EXPECT_EQ(delivered, all);
   }
+}
+
+// Two workers for eight tasks: each is started once and plays task after task.
+TEST(BatchRunnerTest, AWorkerPlaysOneTaskAfterAnother) {
+  std::set<std::string> workers;
+  const bool ok = BatchRunner(2).Run(
+      8, [](int) { return std::to_string(::getpid()); },
+      [&](int, const BatchRunner::Output& out) { workers.insert(out.text); });
+  EXPECT_TRUE(ok);
+  EXPECT_LE(workers.size(), 2u);
+  EXPECT_EQ(workers.count(std::to_string(::getpid())), 0u) << "ran in this process";
 }
 
 TEST(BatchRunnerTest, AFailedWorkerIsReportedAndTheOthersStillDeliver) {
