@@ -172,14 +172,18 @@ void HealthBar(GameObject& root, game::SoldierCombat& combat, const SoldierModel
   engine::RectTransform::Of(canvasGo).sizeDelta = {90.0f, 12.0f};
   GameObject& sliderGo = Child(canvasGo, "Slider", {0, 0, 0});
   engine::RectTransform::Of(sliderGo).StretchToParent();
+  // A bar shows; it never takes a tap meant for the field or the buttons under it.
   auto& back = sliderGo.AddComponent<engine::Image>();
   back.color = lib.Get(parts.settings.healthBack)->color;
+  back.raycastTarget = false;
   auto& slider = sliderGo.AddComponent<engine::Slider>();
   slider.setInteractable(false);
   GameObject& fillGo = Child(sliderGo, "Fill", {0, 0, 0});
   auto& fillRect = engine::RectTransform::Of(fillGo);
   fillRect.StretchToParent();
-  fillGo.AddComponent<engine::Image>().color = lib.Get(parts.settings.healthFill)->color;
+  auto& fill = fillGo.AddComponent<engine::Image>();
+  fill.color = lib.Get(parts.settings.healthFill)->color;
+  fill.raycastTarget = false;
   slider.fillRect = &fillRect;
   slider.SetValueWithoutNotify(1.0f);
   canvasGo.SetActive(false);  // a soldier at full health shows no bar

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "game/battlefield/SpawnManager.h"
 #include "game/camera/FindCamera.h"
 #include "game/camera/HiddenBehindScenery.h"
@@ -62,7 +63,7 @@ TEST_F(WorldCanvasTest, ABarHidesBehindSceneryButNotBehindSoldiersTriggersOrWhat
 
 class SoldierLookSidesTest : public testing_support::BattleFixture {};
 
-TEST_F(SoldierLookSidesTest, OnlyEnemySoldiersWearShoulderBoardsAndEveryBarFacesTheCamera) {
+TEST_F(SoldierLookSidesTest, OnlyEnemySoldiersWearShoulderBoardsAndEveryBarFacesTheCameraAndTakesNoTaps) {
   LoadBattle();
   auto* spawner = scene().FindObjectOfType<game::SpawnManager>();
   ASSERT_NE(spawner, nullptr);
@@ -82,6 +83,17 @@ TEST_F(SoldierLookSidesTest, OnlyEnemySoldiersWearShoulderBoardsAndEveryBarFaces
     EXPECT_NE(combat->healthCanvas->GetComponent<game::FindCamera>(), nullptr);
     EXPECT_NE(combat->healthCanvas->GetComponent<game::HiddenBehindScenery>(), nullptr);
     ++seen[s->soldier_Side ? 0 : 1];
+  }
+  // A bar shows; a tap on it goes to whatever is under it.
+  for (game::SoldierBehaviour* s : scene().FindObjectsOfType<game::SoldierBehaviour>())
+    s->gameObject().GetComponent<game::SoldierCombat>()->healthCanvas->SetActive(true);
+  Step();
+  for (game::SoldierBehaviour* s : scene().FindObjectsOfType<game::SoldierBehaviour>()) {
+    const engine::Transform& bar =
+        s->gameObject().GetComponent<game::SoldierCombat>()->healthCanvas->transform();
+    const Vector3 at = engine::Camera::main()->WorldToScreenPoint(bar.position());
+    for (const engine::RaycastResult& hit : engine::EventSystem::current()->RaycastAll(engine::Vector2(at)))
+      EXPECT_FALSE(hit.gameObject->transform().IsChildOf(bar)) << hit.gameObject->name();
   }
   EXPECT_GE(seen[0], 1);
   EXPECT_GE(seen[1], 1);
