@@ -1,11 +1,17 @@
 #include "game/camera/FindCamera.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Presentation.h"
 #include "engine/render/Camera.h"
 
 namespace game {
 
 void FindCamera::Start() {
+  // Which way a bar faces only shows: its pictures take no taps.
+  if (!engine::Presentation::seen()) {
+    SetIdle(true);
+    return;
+  }
   if (engine::Camera* main = engine::Camera::main()) cameraMain = &main->gameObject();
 }
 

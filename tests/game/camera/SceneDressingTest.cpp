@@ -1,6 +1,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/Presentation.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "game/camera/FindCamera.h"
@@ -35,6 +36,21 @@ TEST_F(SceneDressingTest, PanelFacesTheCameraUprightWithoutYaw) {
   // Once the camera is gone the panel keeps its last facing and asks for no more frames.
   const Quaternion facing = panel.transform().rotation();
   scene().Destroy(camObject);
+  Step(2);
+  EXPECT_TRUE(panel.GetComponent<game::FindCamera>()->idle());
+  EXPECT_EQ(panel.transform().rotation(), facing);
+}
+
+// Nobody watching: which way a panel faces only shows, so it leaves its facing alone.
+TEST_F(SceneDressingTest, UnseenAPanelLeavesItsFacingAlone) {
+  const Presentation::Scope unseen(false);
+  GameObject& camObject = scene().CreateGameObject("cam");
+  camObject.AddComponent<Camera>().isMainCamera = true;
+  camObject.transform().setPosition({0, 15, -17});
+  GameObject& panel = scene().CreateGameObject("healthBar");
+  panel.transform().setPosition({3, 1, 10});
+  const Quaternion facing = panel.transform().rotation();
+  panel.AddComponent<game::FindCamera>();
   Step(2);
   EXPECT_TRUE(panel.GetComponent<game::FindCamera>()->idle());
   EXPECT_EQ(panel.transform().rotation(), facing);
