@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "content/ClipCache.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/DataError.h"
 #include "engine/core/JsonField.h"
@@ -42,7 +43,7 @@ SoundTable LoadSoundTable(const std::string& dataDir, const std::string& sceneKi
     auto [it, fresh] = clips.try_emplace(clipName);
     if (fresh) {
       try {
-        it->second = engine::AudioClip::LoadWav(dataDir + "/audio/" + clipName + ".wav");
+        it->second = CachedClip(dataDir + "/audio/" + clipName + ".wav");
       } catch (const engine::AudioClipError& e) {
         entry["clip"].Fail(e.what());
       }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "content/ClipCache.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/DataError.h"
@@ -89,7 +90,7 @@ SkillTemplates LoadSkillTemplates(const std::string& dataDir) {
       engine::MaterialLibrary::Load(dataDir + "/materials.json");
   std::shared_ptr<const engine::AudioClip> sound;
   try {
-    sound = engine::AudioClip::LoadWav(dataDir + "/audio/explosion.wav");
+    sound = CachedClip(dataDir + "/audio/explosion.wav");
   } catch (const engine::AudioClipError& e) {
     throw engine::DataError(e.what());
   }
