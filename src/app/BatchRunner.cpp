@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 #include <poll.h>
 #include <sched.h>
-#include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -123,8 +123,10 @@ bool BatchRunner::Run(int count, const Task& task, const OnResult& onResult, con
   // A worker is forked from this process as it stands; it keeps none of the other workers'
   // lines open, or they would never see their own close.
   auto start = [&]() -> bool {
+    // The task numbers go over a socket: a send to a worker that died fails (MSG_NOSIGNAL)
+    // instead of killing this process, whose own output keeps its usual broken-pipe end.
     int commands[2], results[2];
-    if (::pipe(commands) != 0) return false;
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, commands) != 0) return false;
     if (::pipe(results) != 0) {
       ::close(commands[0]);
       ::close(commands[1]);
@@ -161,20 +163,13 @@ bool BatchRunner::Run(int count, const Task& task, const OnResult& onResult, con
   };
   auto give = [&](Worker& w) -> bool {
     const int32_t index = next;
-    if (!WriteAll(w.commands, &index, sizeof index)) return false;
+    ssize_t sent;
+    do sent = ::send(w.commands, &index, sizeof index, MSG_NOSIGNAL);
+    while (sent < 0 && errno == EINTR);
+    if (sent != static_cast<ssize_t>(sizeof index)) return false;
     w.task = next++;
     return true;
   };
-
-  // A worker that dies leaves a closed line behind: writing to it must fail, not kill us.
-  struct sigaction ignore {
-  }, before{};
-  ignore.sa_handler = SIG_IGN;
-  ::sigaction(SIGPIPE, &ignore, &before);
-  struct RestoreOnExit {
-    const struct sigaction& was;
-    ~RestoreOnExit() { ::sigaction(SIGPIPE, &was, nullptr); }
-  } restore{before};
 
   bool alongsideDone = !alongside;
   while (emitted < count) {
