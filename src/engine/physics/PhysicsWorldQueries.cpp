@@ -98,8 +98,7 @@ void PhysicsWorld::Impl::EnsureIndex() {
   }
   // Slots freed since the last look leave the index and may then be reused.
   for (int slot : releasedColliders) {
-    index.Remove(slot);
-    entries[slot].order = 0;
+    index.Remove(slot);  // its entry's order was cleared when its collider went
     snaps[slot] = Snapshot{};
     bases[slot] = Basis{};
     queryColliders[slot] = nullptr;

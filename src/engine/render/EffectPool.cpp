@@ -15,7 +15,8 @@ const EffectPool::Pool* EffectPool::Find(const Template* effect) const {
 }
 
 EffectPool::Pool& EffectPool::PoolOf(const std::shared_ptr<const Template>& effect) {
-  if (const Pool* p = Find(effect.get())) return const_cast<Pool&>(*p);
+  for (Pool& p : pools_)
+    if (p.effect == effect) return p;
   pools_.push_back(Pool{effect, {}, 0, {}});
   return pools_.back();
 }

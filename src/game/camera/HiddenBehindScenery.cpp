@@ -39,8 +39,12 @@ engine::Canvas* HiddenBehindScenery::Target() {
   return canvas_;
 }
 
+void HiddenBehindScenery::Start() {
+  // Nobody looks at the bar: what hides it does not matter, and it leaves its frame calls.
+  if (!engine::Presentation::seen()) SetIdle(true);
+}
+
 void HiddenBehindScenery::LateUpdate() {
-  if (!engine::Presentation::seen()) return;  // nobody looks at the bar
   if (engine::Canvas* canvas = Target()) canvas->setEnabled(!Blocked());
 }
 

@@ -12,6 +12,7 @@ namespace game {
 // it, nor does the object the canvas sits on.
 class HiddenBehindScenery : public engine::Component {
  public:
+  void Start() override;
   void LateUpdate() override;
   void OnDisable() override;
 

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "game/camera/FindCamera.h"
 #include "game/camera/GrassRandomizer.h"
+#include "game/camera/HiddenBehindScenery.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -41,8 +42,8 @@ TEST_F(SceneDressingTest, PanelFacesTheCameraUprightWithoutYaw) {
   EXPECT_EQ(panel.transform().rotation(), facing);
 }
 
-// Nobody watching: which way a panel faces only shows, so it leaves its facing alone.
-TEST_F(SceneDressingTest, UnseenAPanelLeavesItsFacingAlone) {
+// Nobody watching: which way a panel faces and what hides it only show, so it leaves both alone.
+TEST_F(SceneDressingTest, UnseenAPanelNeitherTurnsNorLooksForWhatHidesIt) {
   const Presentation::Scope unseen(false);
   GameObject& camObject = scene().CreateGameObject("cam");
   camObject.AddComponent<Camera>().isMainCamera = true;
@@ -51,8 +52,10 @@ TEST_F(SceneDressingTest, UnseenAPanelLeavesItsFacingAlone) {
   panel.transform().setPosition({3, 1, 10});
   const Quaternion facing = panel.transform().rotation();
   panel.AddComponent<game::FindCamera>();
+  panel.AddComponent<game::HiddenBehindScenery>();
   Step(2);
   EXPECT_TRUE(panel.GetComponent<game::FindCamera>()->idle());
+  EXPECT_TRUE(panel.GetComponent<game::HiddenBehindScenery>()->idle()) << "looks for what hides it";
   EXPECT_EQ(panel.transform().rotation(), facing);
 }
 
