@@ -6,6 +6,8 @@
 #include <new>
 #include <vector>
 
+#include <sys/mman.h>
+
 namespace engine {
 
 namespace {
@@ -19,8 +21,38 @@ struct ChunkHeader {
   bool large;
 };
 
+// Chunks are cut from 2 MiB regions the kernel may back with huge pages: a battle's objects
+// then sit on a few pages, and a frame's passes over thousands of soldiers do not spend their
+// time walking page tables. Freed chunks are kept for the next pool that grows.
+constexpr size_t kRegion = 2 * 1024 * 1024;
+
+std::vector<void*>& SpareChunks() {
+  static auto* spare = new std::vector<void*>();
+  return *spare;
+}
+
+void* NewChunk() {
+  std::vector<void*>& spare = SpareChunks();
+  if (spare.empty()) {
+    // Twice the region, so an aligned one lies inside; the rest goes back at once.
+    void* raw = mmap(nullptr, 2 * kRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) throw std::bad_alloc();
+    const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t aligned = (start + kRegion - 1) & ~uintptr_t{kRegion - 1};
+    if (aligned > start) munmap(raw, aligned - start);
+    if (const uintptr_t end = start + 2 * kRegion; end > aligned + kRegion)
+      munmap(reinterpret_cast<void*>(aligned + kRegion), end - aligned - kRegion);
+    auto* region = reinterpret_cast<char*>(aligned);
+    madvise(region, kRegion, MADV_HUGEPAGE);  // only a hint: without it the pages are small
+    for (size_t off = kRegion; off > 0; off -= kChunk) spare.push_back(region + off - kChunk);
+  }
+  void* chunk = spare.back();
+  spare.pop_back();
+  return chunk;
+}
+
 char* NewBlock(size_t bytes, ObjectPool* owner, bool large) {
-  void* mem = std::aligned_alloc(kChunk, bytes);
+  void* mem = large ? std::aligned_alloc(kChunk, bytes) : NewChunk();
   if (!mem) throw std::bad_alloc();
   *static_cast<ChunkHeader*>(mem) = {owner, large};
   return static_cast<char*>(mem);
@@ -35,7 +67,7 @@ ObjectPool::ObjectPool(size_t slotSize)
     : slotSize_((std::max(slotSize, sizeof(void*)) + kAlign - 1) / kAlign * kAlign) {}
 
 ObjectPool::~ObjectPool() {
-  for (void* c : chunks_) std::free(c);
+  for (void* c : chunks_) SpareChunks().push_back(c);
 }
 
 // Never freed: an object may be deleted during static destruction, after a pool would be.
