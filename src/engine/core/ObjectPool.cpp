@@ -63,8 +63,19 @@ ChunkHeader* HeaderOf(void* p) {
 }
 }  // namespace
 
-ObjectPool::ObjectPool(size_t slotSize)
-    : slotSize_((std::max(slotSize, sizeof(void*)) + kAlign - 1) / kAlign * kAlign) {}
+namespace {
+// Slots of a cache line or more take whole lines, so an object's first fields (and the ones
+// a frame reads after them) never straddle a line they need not; smaller ones pack evenly
+// into lines.
+size_t SlotFor(size_t size) {
+  size = std::max(size, sizeof(void*));
+  if (size <= kAlign) return kAlign;
+  if (size <= 2 * kAlign) return 2 * kAlign;
+  return (size + kHeader - 1) / kHeader * kHeader;
+}
+}  // namespace
+
+ObjectPool::ObjectPool(size_t slotSize) : slotSize_(SlotFor(slotSize)) {}
 
 ObjectPool::~ObjectPool() {
   for (void* c : chunks_) SpareChunks().push_back(c);

@@ -194,10 +194,6 @@ BoxQuery BoxQuery::MovedTo(Vector3 center) const {
   BoxQuery q = *this;
   q.box.center = center;
   q.bounds = BoundsAround(center, extent);
-  // Within it by more than its tilt and rounding allow.
-  const Vector3 slack = Vector3(1e-4f) + 1e-5f * (glm::abs(center) + box.halfExtents);
-  q.innerMin = center - box.halfExtents + slack;
-  q.innerMax = center + box.halfExtents - slack;
   return q;
 }
 

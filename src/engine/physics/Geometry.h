@@ -18,9 +18,10 @@ struct Aabb {
 };
 
 struct OrientedBox {
+  // The centre and size first: a test of an axis-aligned box reads nothing else.
   Vector3 center{0.0f};
-  glm::mat3 axes{1.0f};  // columns are the box's unit x, y, z in world space
   Vector3 halfExtents{0.5f};
+  glm::mat3 axes{1.0f};  // columns are the box's unit x, y, z in world space
   static OrientedBox From(Vector3 center, Vector3 halfExtents, Quaternion rotation);
 };
 
@@ -102,14 +103,21 @@ inline int AlignedBoxUprightCapsuleIntersect(Vector3 center, Vector3 halfExtents
 }
 bool Intersects(const OrientedBox& query, const WorldShape& s);
 
-// A box query made ready once, for a caller that asks about the same box again: its bounds,
-// whether it is axis-aligned, and, when it is, the inner box whatever lies within is held by.
+// A box query made ready once, for a caller that asks about the same box again: its bounds
+// and whether it is axis-aligned.
 struct BoxQuery {
-  OrientedBox box;
-  Aabb bounds;
-  Vector3 extent{0.0f};  // of the bounds
-  Vector3 innerMin{0.0f}, innerMax{0.0f};
+  // What a check of an axis-aligned box against the usual shapes reads, in its first 52 bytes.
   bool aligned = false;
+  Aabb bounds;
+  OrientedBox box;
+  Vector3 extent{0.0f};  // of the bounds
+  // The inner box of an axis-aligned query of this centre and size: whatever lies within it
+  // is held by the box, by more than its tilt and rounding allow.
+  static void InnerOf(Vector3 center, Vector3 half, Vector3& min, Vector3& max) {
+    const Vector3 slack = Vector3(1e-4f) + 1e-5f * (glm::abs(center) + half);
+    min = center - half + slack;
+    max = center + half - slack;
+  }
   static BoxQuery Of(const OrientedBox& box);
   // The same box with its centre here: what Of gives for it, without making the axes again.
   BoxQuery MovedTo(Vector3 center) const;

@@ -154,7 +154,6 @@ bool VisitTouching(PhysicsWorld::Impl& w, const BoxQuery& query, uint32_t mask, 
   // Copies, so the tests below keep them at hand whatever the visitor writes.
   const Aabb qa = query.bounds;
   const Vector3 center = box.center, half = box.halfExtents;
-  const Vector3 innerMin = query.innerMin, innerMax = query.innerMax;
   const int triggers = Physics::queriesHitTriggers();
   const bool aligned = query.aligned;
   const int count = static_cast<int>(w.entries.size());
@@ -178,9 +177,13 @@ bool VisitTouching(PhysicsWorld::Impl& w, const BoxQuery& query, uint32_t mask, 
         quick = AlignedBoxUprightCapsuleIntersect(center, half, e.center, e.reach.y, e.reach.x);
       else if (e.kind == PhysicsWorld::Impl::kAlignedBox)
         quick = AlignedBoxesIntersect(center, half, e.center, e.reach);
-      else if ((b.min.x >= innerMin.x) & (b.min.y >= innerMin.y) & (b.min.z >= innerMin.z) &
-               (b.max.x <= innerMax.x) & (b.max.y <= innerMax.y) & (b.max.z <= innerMax.z))
-        quick = 1;
+      else {
+        Vector3 innerMin, innerMax;
+        BoxQuery::InnerOf(center, half, innerMin, innerMax);
+        if ((b.min.x >= innerMin.x) & (b.min.y >= innerMin.y) & (b.min.z >= innerMin.z) &
+            (b.max.x <= innerMax.x) & (b.max.y <= innerMax.y) & (b.max.z <= innerMax.z))
+          quick = 1;
+      }
     }
     quick *= met;
     if (quick < 0) [[unlikely]]

@@ -34,13 +34,16 @@ class SoldierAttackControl : public engine::Behaviour {
   int AllianceLayer = 0;
 
  private:
+  // What every frame's checks read, laid out so that with the fields above they take three
+  // cache lines after the object's first: these, the box's first part, and its rest with the
+  // commander hint. The hints are what answered the box's last checks, tried first the next time.
   int boxIndex_ = -1;
   uint64_t boxStamp_ = 0;
+  engine::PhysicsWorld::QueryHint enemyHint_;
   CommanderRegistry* commanders_ = nullptr;  // the scene's, found at the first check
-  // What answered the box's last checks, tried first the next time.
-  CommanderRegistry::Hint commanderHint_;
-  engine::PhysicsWorld::QueryHint enemyHint_, allyHint_;
   engine::BoxQuery box_;
+  CommanderRegistry::Hint commanderHint_;
+  engine::PhysicsWorld::QueryHint allyHint_;
 
  public:
   std::vector<engine::Vector3> size;  // full extents of the range box, per soldier index
