@@ -33,6 +33,8 @@ TEST(ObjectPoolTest, ThousandsOfMixedSlotsNeverOverlapAndFreedOnesAreReused) {
     ObjectPool* pool = pools[k % pools.size()];
     auto* p = static_cast<unsigned char*>(pool->Allocate());
     ASSERT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u);
+    // A slot of a cache line or more starts one, so its first fields share a line.
+    if (pool->slotSize() >= 64) ASSERT_EQ(reinterpret_cast<uintptr_t>(p) % 64, 0u) << pool->slotSize();
     ASSERT_GE(pool->slotSize(), sizes[k % sizes.size()]);
     std::memset(p, ++mark, pool->slotSize());
     live.push_back({pool, p, mark});
@@ -89,6 +91,23 @@ TEST(ObjectPoolTest, OneClassHasOnePoolAndSlotsOfOneSizeLieSideBySide) {
   ObjectPool::Free(a);
   ObjectPool::Free(b);
   ObjectPool::Free(nullptr);
+}
+
+TEST(ObjectPoolTest, AGonePoolsChunksGoToTheNextPoolThatGrows) {
+  constexpr uintptr_t kChunk = 64 * 1024;
+  auto chunkOf = [&](void* p) { return reinterpret_cast<uintptr_t>(p) & ~(kChunk - 1); };
+  uintptr_t chunk = 0;
+  {
+    ObjectPool gone(48);
+    void* p = gone.Allocate();
+    chunk = chunkOf(p);
+    ObjectPool::Free(p);
+  }
+  ObjectPool next(200);
+  void* q = next.Allocate();
+  EXPECT_EQ(chunkOf(q), chunk);
+  std::memset(q, 1, next.slotSize());
+  ObjectPool::Free(q);
 }
 
 }  // namespace
