@@ -14,6 +14,7 @@ namespace {
 constexpr size_t kChunk = 64 * 1024;  // also the chunks' alignment, so a slot finds its chunk
 constexpr size_t kHeader = 64;        // slots start on a cache line
 constexpr size_t kAlign = 16;
+constexpr size_t kLine = 64;  // a cache line
 constexpr size_t kLargest = (kChunk - kHeader) / 8;  // a larger slot gets a block of its own
 
 struct ChunkHeader {
@@ -22,8 +23,8 @@ struct ChunkHeader {
 };
 
 // Chunks are cut from 2 MiB regions the kernel may back with huge pages: a battle's objects
-// then sit on a few pages, and a frame's passes over thousands of soldiers do not spend their
-// time walking page tables. Freed chunks are kept for the next pool that grows.
+// then sit on a few pages, and a frame's passes over thousands of soldiers miss the
+// processor's page-table caches less often. Freed chunks are kept for the next pool that grows.
 constexpr size_t kRegion = 2 * 1024 * 1024;
 
 std::vector<void*>& SpareChunks() {
@@ -71,7 +72,7 @@ size_t SlotFor(size_t size) {
   size = std::max(size, sizeof(void*));
   if (size <= kAlign) return kAlign;
   if (size <= 2 * kAlign) return 2 * kAlign;
-  return (size + kHeader - 1) / kHeader * kHeader;
+  return (size + kLine - 1) / kLine * kLine;
 }
 }  // namespace
 
