@@ -9,6 +9,35 @@
 
 namespace engine {
 
+namespace {
+struct StampTable {
+  std::vector<Transform::StampCell> cells;
+  std::vector<uint32_t> free;  // cells handed back, the last one first out
+};
+// Never freed: a transform may go during static destruction.
+StampTable& Table() {
+  static auto* table = new StampTable();
+  return *table;
+}
+}  // namespace
+
+uint32_t Transform::TakeStampCell() {
+  StampTable& t = Table();
+  uint32_t cell;
+  if (!t.free.empty()) {
+    cell = t.free.back();
+    t.free.pop_back();
+  } else {
+    cell = static_cast<uint32_t>(t.cells.size());
+    t.cells.emplace_back();
+    stampTable_ = t.cells.data();
+  }
+  stampTable_[cell] = StampCell{++lastStamp_, kNoCell};
+  return cell;
+}
+
+Transform::~Transform() { Table().free.push_back(cell_); }
+
 Transform* Transform::GetChild(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;
   return children_[index];
@@ -42,6 +71,7 @@ void Transform::DetachFromParent() {
   if (!parent_) return;
   std::erase(parent_->children_, this);
   parent_ = nullptr;
+  LinkParentCell();
   Touch();
 }
 
@@ -56,6 +86,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  LinkParentCell();
   Touch();
   if (worldPositionStays) {
     SetPositionAndRotation(wp, wr);

@@ -14,7 +14,8 @@ class GameObject;
 // on demand; hierarchies in this game are shallow.
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : gameObject_(&owner) {}
+  explicit Transform(GameObject& owner) : cell_(TakeStampCell()), gameObject_(&owner) {}
+  ~Transform();
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -83,30 +84,47 @@ class Transform {
 
   // Change stamps, so a cache of world poses can skip what did not move. Every change of a
   // transform's local values or parent gives it a stamp greater than any handed out before.
-  uint64_t changeStamp() const { return stamp_; }
+  uint64_t changeStamp() const { return stampTable_[cell_].stamp; }
   // The greatest stamp from here to the root: it grows whenever the world pose may have.
-  uint64_t worldChangeStamp() const {
-    uint64_t s = stamp_;
-    for (const Transform* t = parent_; t; t = t->parent_) s = s > t->stamp_ ? s : t->stamp_;
+  uint64_t worldChangeStamp() const { return WorldChangeStampOf(cell_); }
+
+  // The stamps of every transform sit in one table, by a number each keeps for its life (and
+  // hands back when it goes; the next transform made may get it). A pass that looks for what
+  // moved among thousands of transforms keeps their numbers and reads the table, a few bytes
+  // each and a soldier's side by side, instead of each transform.
+  uint32_t stampCell() const { return cell_; }
+  struct StampCell {
+    uint64_t stamp;
+    uint32_t parent;  // the parent's cell
+  };
+  // worldChangeStamp() of the transform that holds the cell.
+  static uint64_t WorldChangeStampOf(uint32_t cell) {
+    const StampCell* table = stampTable_;
+    uint64_t s = table[cell].stamp;
+    for (uint32_t up = table[cell].parent; up != kNoCell; up = table[up].parent)
+      s = s > table[up].stamp ? s : table[up].stamp;
     return s;
   }
 
  private:
   friend class GameObject;
   friend class Scene;
+  static constexpr uint32_t kNoCell = UINT32_MAX;
+  static uint32_t TakeStampCell();
   void DetachFromParent();
-  void Touch() { stamp_ = ++lastStamp_; }
+  void Touch() { stampTable_[cell_].stamp = ++lastStamp_; }
+  void LinkParentCell() { stampTable_[cell_].parent = parent_ ? parent_->cell_ : kNoCell; }
 
   // The pose and the way up first: a walk up the hierarchy reads only these 56 bytes of each.
   Transform* parent_ = nullptr;
-  // Beside the parent: a look for what moved reads the two together.
-  uint64_t stamp_ = ++lastStamp_;
+  uint32_t cell_;  // in the stamp table
   Vector3 localPosition_{0.0f};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1.0f};
   GameObject* gameObject_;
   std::vector<Transform*> children_;
   static inline uint64_t lastStamp_ = 0;
+  static inline StampCell* stampTable_ = nullptr;  // moves when the table grows
 };
 
 }  // namespace engine

@@ -326,12 +326,12 @@ void PhysicsWorld::Impl::BuildWatches() {
     const BodyRec& br = bodies[b];
     if (!br.body) continue;
     BodyWatch w{&br.rb->transform(), hot[b].seen, b, static_cast<uint32_t>(watchExtra.size()), 0,
-                static_cast<uint32_t>(watchParts.size()), 0};
+                static_cast<uint32_t>(watchParts.size()), 0, br.rb->transform().stampCell()};
     hot[b].partsMove = false;
     for (int i = 0; i < static_cast<int>(br.children.size()); ++i) {
       const Collider& c = *colliders[br.children[i]].collider;
       if (const Transform* t = &c.transform(); t != w.t) {
-        watchExtra.push_back(t);
+        watchExtra.push_back(t->stampCell());
         ++w.extraCount;
       }
       if (&c.gameObject() != &br.rb->gameObject() || c.center() != Vector3(0.0f)) {
@@ -346,18 +346,18 @@ void PhysicsWorld::Impl::BuildWatches() {
   ownWatch.clear();
   for (int s = 0; s < static_cast<int>(colliders.size()); ++s)
     if (const ColliderRec& r = colliders[s]; r.collider && r.own)
-      ownWatch.push_back({&r.collider->transform(), r.seenStamp, s});
+      ownWatch.push_back({&r.collider->transform(), r.seenStamp, s, r.collider->transform().stampCell()});
   watchDirty = false;
 }
 
 void PhysicsWorld::Impl::SyncPoses(bool forStep) {
   for (BodyWatch& w : bodyWatch) {
-    const Transform& t = *w.t;
     // Nothing of it moved since its pose was last read: Bullet has that pose already.
-    uint64_t stamp = t.worldChangeStamp();
+    uint64_t stamp = Transform::WorldChangeStampOf(w.cell);
     for (uint32_t i = w.firstExtra; i < w.firstExtra + w.extraCount; ++i)
-      stamp = std::max(stamp, watchExtra[i]->worldChangeStamp());
+      stamp = std::max(stamp, Transform::WorldChangeStampOf(watchExtra[i]));
     if (stamp == w.seen) continue;
+    const Transform& t = *w.t;
     w.seen = stamp;
     const int b = w.body;
     BodyHot& h = hot[b];
@@ -406,7 +406,7 @@ void PhysicsWorld::Impl::SyncPoses(bool forStep) {
     }
   }
   for (OwnWatch& w : ownWatch) {
-    const uint64_t stamp = w.t->worldChangeStamp();
+    const uint64_t stamp = Transform::WorldChangeStampOf(w.cell);
     if (stamp == w.seen) continue;
     w.seen = stamp;
     ColliderRec& r = colliders[w.slot];

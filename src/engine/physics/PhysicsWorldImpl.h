@@ -78,6 +78,7 @@ struct PhysicsWorld::Impl {
   struct Snapshot {
     uint64_t stamp = 0;                 // the transform's world change stamp then
     const GameObject* owner = nullptr;  // the collider's object, once taken
+    uint32_t cell = 0;                  // its transform's stamp cell, once taken
     uint8_t layer = 0;
     bool indexed = false;  // in the grid
     bool dirty = true;     // shape, trigger flag or binding changed since
@@ -242,6 +243,7 @@ struct PhysicsWorld::Impl {
     int body;
     uint32_t firstExtra, extraCount;  // its solid colliders' transforms other than its own
     uint32_t firstPart, partCount;    // in `watchParts`, when its parts move
+    uint32_t cell;                    // t's stamp cell
   };
   // A solid collider off its body's object or centre: what its place in the body's compound
   // is worked out from, and a copy of that place as the compound holds it, so a body that
@@ -257,9 +259,10 @@ struct PhysicsWorld::Impl {
     const Transform* t;
     uint64_t seen;  // as `ColliderRec::seenStamp`
     int slot;
+    uint32_t cell;  // t's stamp cell
   };
   std::vector<BodyWatch> bodyWatch;
-  std::vector<const Transform*> watchExtra;
+  std::vector<uint32_t> watchExtra;  // the stamp cells of those transforms
   std::vector<PartWatch> watchParts;
   std::vector<OwnWatch> ownWatch;
   bool watchDirty = true;

@@ -121,12 +121,15 @@ void PhysicsWorld::Impl::EnsureIndex() {
       owner = &c->gameObject();
     }
     const int layer = layersKept && snap.indexed && queryColliders[i] ? snap.layer : owner->layer() & 31;
-    const uint64_t stamp = owner->transform().worldChangeStamp();
+    // A taken one's stamps are read from the table, not from its object.
+    const uint64_t stamp = snap.indexed && queryColliders[i] ? Transform::WorldChangeStampOf(snap.cell)
+                                                             : owner->transform().worldChangeStamp();
     if (snap.indexed && !snap.dirty && snap.stamp == stamp && snap.layer == layer) continue;
     TakeEntry(i, owner->transform());
     entries[i].layer = static_cast<uint8_t>(layer);
     if (!queryColliders[i]) queryColliders[i] = colliders[i].collider;
     snap.owner = owner;
+    snap.cell = owner->transform().stampCell();
     if (snap.indexed && snap.layer == layer) {
       index.Move(i, entries[i]);
     } else {

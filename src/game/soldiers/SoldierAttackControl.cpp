@@ -44,10 +44,12 @@ engine::Vector3 SoldierAttackControl::HalfExtents() const {
 }
 
 const engine::BoxQuery& SoldierAttackControl::RangeBox() {
-  // A soldier in a fight stands still, so most frames reuse the box.
-  const engine::Transform& t = transform();
-  const uint64_t stamp = t.worldChangeStamp();
+  // A soldier in a fight stands still, so most frames reuse the box; whether it moved is read
+  // from the stamp table, not from its object.
+  if (boxCell_ == UINT32_MAX) boxCell_ = transform().stampCell();
+  const uint64_t stamp = engine::Transform::WorldChangeStampOf(boxCell_);
   if (stamp == boxStamp_ && soldierIndex == boxIndex_) return box_;
+  const engine::Transform& t = transform();
   // One that walks straight on keeps the box's axes.
   const engine::Quaternion rotation = t.rotation();
   if (soldierIndex == boxIndex_ && std::memcmp(&rotation, &boxRotation_, sizeof rotation) == 0)
@@ -55,7 +57,7 @@ const engine::BoxQuery& SoldierAttackControl::RangeBox() {
   else
     box_ = engine::BoxQuery::Of(engine::OrientedBox::From(t.position(), HalfExtents(), rotation));
   boxStamp_ = stamp;
-  boxIndex_ = soldierIndex;
+  boxIndex_ = static_cast<int16_t>(soldierIndex);
   boxRotation_ = rotation;
   return box_;
 }

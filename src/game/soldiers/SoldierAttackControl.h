@@ -29,6 +29,11 @@ class SoldierAttackControl : public engine::Behaviour {
   bool onAttack = false;
   bool haveCommander = false;
   bool AddedBuff = false;
+
+ private:
+  int16_t boxIndex_ = -1;  // the soldier index the box was made for
+
+ public:
   int soldierIndex = 0;
   int EnemyLayer = 0;
   int AllianceLayer = 0;
@@ -37,7 +42,7 @@ class SoldierAttackControl : public engine::Behaviour {
   // What every frame's checks read, laid out so that with the fields above they take three
   // cache lines after the object's first: these, the box's first part, and its rest with the
   // commander hint. The hints are what answered the box's last checks, tried first the next time.
-  int boxIndex_ = -1;
+  uint32_t boxCell_ = UINT32_MAX;  // the transform's stamp cell, once looked up
   uint64_t boxStamp_ = 0;
   engine::PhysicsWorld::QueryHint enemyHint_;
   CommanderRegistry* commanders_ = nullptr;  // the scene's, found at the first check

@@ -91,6 +91,22 @@ TEST_F(TransformTest, EveryChangeThatCanMoveATransformRaisesItsWorldStamp) {
   const uint64_t before = t.worldChangeStamp();
   sibling.transform().setLocalPosition(Vector3(7, 0, 0));
   EXPECT_EQ(t.worldChangeStamp(), before);
+
+  // The stamps are also read by a transform's table number, which a gone transform hands on:
+  // whoever gets it next starts afresh, with no parent of the one before.
+  EXPECT_EQ(Transform::WorldChangeStampOf(t.stampCell()), t.worldChangeStamp());
+  const uint32_t cell = sibling.transform().stampCell();
+  scene().Destroy(sibling);
+  Step();
+  GameObject& fresh = scene().CreateGameObject("fresh");
+  EXPECT_EQ(fresh.transform().stampCell(), cell);
+  const uint64_t freshBefore = fresh.transform().worldChangeStamp();
+  EXPECT_GT(freshBefore, before);
+  mid.transform().setLocalPosition(Vector3(0, 0, 9));
+  EXPECT_EQ(fresh.transform().worldChangeStamp(), freshBefore);
+  fresh.transform().setLocalPosition(Vector3(1, 0, 1));
+  EXPECT_GT(fresh.transform().worldChangeStamp(), freshBefore);
+  EXPECT_EQ(Transform::WorldChangeStampOf(cell), fresh.transform().worldChangeStamp());
 }
 
 }  // namespace
