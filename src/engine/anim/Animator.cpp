@@ -26,6 +26,12 @@ struct Crossing {
 
 void Animator::Awake() { scene().System<AnimatorSystem>().Register(*this); }
 
+void Animator::OnEnable() { scene().System<AnimatorSystem>().SetRunning(*this, true); }
+
+void Animator::OnDisable() {
+  if (auto* system = scene().FindSystem<AnimatorSystem>()) system->SetRunning(*this, false);
+}
+
 void Animator::OnDestroy() {
   if (auto* system = scene().FindSystem<AnimatorSystem>()) system->Unregister(*this);
 }

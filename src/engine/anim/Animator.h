@@ -24,9 +24,6 @@ class Animator : public Component {
  public:
   enum class UpdateMode { Normal, UnscaledTime };
 
-  float speed = 1.0f;  // multiplies every state's speed; negative counts as 0
-  UpdateMode updateMode = UpdateMode::Normal;
-
   // Starts the controller's default state with every parameter at its default.
   void setController(std::shared_ptr<const AnimatorController> controller);
   const AnimatorController* controller() const { return controller_.get(); }
@@ -65,11 +62,15 @@ class Animator : public Component {
   void Advance(float dt);
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
   friend class AnimatorSystem;
+  // Beside the component's own fields, what a frame's advance does not read.
   int systemSlot_ = -1;  // its place in the scene's animator list
+  float blendDuration_ = 0.0f;
   int Parameter(std::string_view name, AnimatorParameterType type) const;
   void Warn(std::string_view what, std::string_view name) const;
   void Enter(int state, float normalizedTime, float blend);
@@ -86,6 +87,12 @@ class Animator : public Component {
   // What a frame's advance reads, together on the line after the component's own fields.
   int state_ = -1;
   int fromState_ = -1;
+
+ public:
+  float speed = 1.0f;  // multiplies every state's speed; negative counts as 0
+  UpdateMode updateMode = UpdateMode::Normal;
+
+ private:
   double time_ = 0.0;  // clip seconds in the current state, loops included
   std::shared_ptr<const AnimatorController> controller_;
   uint32_t stateSerial_ = 0;
@@ -94,7 +101,7 @@ class Animator : public Component {
   bool settled_ = false;
   // Whether a transition out of the current state has an exit time; -1 until first asked.
   int8_t waitsOnTime_ = -1;
-  float blendElapsed_ = 0.0f, blendDuration_ = 0.0f;
+  float blendElapsed_ = 0.0f;
   double fromTime_ = 0.0;
   std::vector<int> values_;
   mutable std::vector<std::string> warned_;

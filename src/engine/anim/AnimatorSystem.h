@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/SceneSystem.h"
@@ -19,10 +20,14 @@ class AnimatorSystem : public SceneSystem {
 
   void Register(Animator& animator);
   void Unregister(Animator& animator);
+  // From the animator's OnEnable and OnDisable: whether it is active and enabled, kept here
+  // so a frame's pass reads nothing of an animator that does not run.
+  void SetRunning(Animator& animator, bool running);
   std::size_t animatorCount() const;
 
  private:
   std::vector<Animator*> animators_;
+  std::vector<uint8_t> running_;  // by the same slots
   bool holes_ = false;
 };
 

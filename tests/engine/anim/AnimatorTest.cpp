@@ -248,6 +248,36 @@ TEST_F(AnimatorTest, SwitchedOffAnimatorNeitherAdvancesNorFires) {
   EXPECT_GT(log_->names.size(), fired);
 }
 
+// An animator switched off or on by an earlier one's event handler, itself or through its
+// object's parent, is skipped or advanced in that same pass as it stands when its turn comes.
+TEST_F(AnimatorTest, AnAnimatorSwitchedByAnEarlierOnesHandlerRunsAsItStandsAtItsTurn) {
+  const std::string json = R"({"states": [{"name": "s", "length": 0.05, "loop": true,
+                                "events": [{"name": "E", "time": 0.0}]}]})";
+  Animator& first = Make(json, "first");
+  EventLog& firstLog = *log_;
+  GameObject& holder = scene().CreateGameObject("holder");
+  Animator& later = Make(json, "later");
+  later.transform().SetParent(&holder.transform());
+  Step();
+  const std::vector<std::pair<const char*, std::function<void()>>> switches = {
+      {"disabled", [&] { later.setEnabled(false); }},
+      {"enabled", [&] { later.setEnabled(true); }},
+      {"parent deactivated", [&] { holder.SetActive(false); }},
+      {"parent activated", [&] { holder.SetActive(true); }},
+  };
+  for (const auto& sw : switches) {
+    float before = 0.0f;
+    firstLog.onEvent = [&](std::string_view) {
+      sw.second();
+      before = later.stateTime();  // its turn in this pass is still to come
+      firstLog.onEvent = nullptr;
+    };
+    while (firstLog.onEvent) Step();
+    EXPECT_EQ(later.stateTime() > before, later.isActiveAndEnabled()) << sw.first;
+  }
+  EXPECT_TRUE(first.isActiveAndEnabled());
+}
+
 TEST_F(AnimatorTest, HandlerThatSwitchesStateStopsTheOldStatesRemainingEvents) {
   Time::setTimeScale(3.0f);
   Animator& a = Make(R"({"states": [{"name": "s", "length": 0.01, "loop": true,
