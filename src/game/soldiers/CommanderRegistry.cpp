@@ -108,7 +108,7 @@ bool CommanderRegistry::AnyInBox(const engine::BoxQuery& query, int layerMask, H
   if (commanders_.empty()) return false;
   if (stale_ || builtFrame_ != engine::Time::frameCount()) Rebuild();
   // The hinted one answers as the grid would: one it holds on one of the layers.
-  if (hint && hint->list == list_ && hint->index < commanders_.size() && live_[hint->index] &&
+  if (hint && hint->list == static_cast<uint32_t>(list_) && hint->index < commanders_.size() && live_[hint->index] &&
       ((static_cast<uint32_t>(layerMask) >> layers_[hint->index]) & 1u) && Holds(hint->index, query, layerMask))
     return true;
   size_t found = 0;
@@ -116,7 +116,7 @@ bool CommanderRegistry::AnyInBox(const engine::BoxQuery& query, int layerMask, H
     found = static_cast<size_t>(id);
     return Holds(found, query, layerMask);
   });
-  if (hint && any) *hint = Hint{found, list_};
+  if (hint && any) *hint = Hint{static_cast<uint32_t>(found), static_cast<uint32_t>(list_)};
   return any;
 }
 

@@ -32,8 +32,8 @@ class CommanderRegistry : public engine::SceneSystem {
   // The commander that answered a caller last time, tried first the next: a soldier's
   // range box mostly holds the same one frame after frame.
   struct Hint {
-    size_t index = 0;
-    uint64_t list = 0;  // the list's version then
+    uint32_t index = 0;
+    uint32_t list = 0;  // the list's version then (its low bits: a hint is only ever tried)
   };
 
   void Add(SoldierBehaviour* commander);

@@ -39,15 +39,16 @@ class SoldierAttackControl : public engine::Behaviour {
   int AllianceLayer = 0;
 
  private:
-  // What every frame's checks read, laid out so that with the fields above they take three
-  // cache lines after the object's first: these, the box's first part, and its rest with the
-  // commander hint. The hints are what answered the box's last checks, tried first the next time.
+  // What every frame's checks read, laid out so that with the fields above they take two
+  // cache lines after the object's first: these, then the commander hint with the part of the
+  // box a check of it reads. The hints are what answered the box's last checks, tried first
+  // the next time.
   uint32_t boxCell_ = UINT32_MAX;  // the transform's stamp cell, once looked up
   uint64_t boxStamp_ = 0;
   engine::PhysicsWorld::QueryHint enemyHint_;
   CommanderRegistry* commanders_ = nullptr;  // the scene's, found at the first check
-  engine::BoxQuery box_;
   CommanderRegistry::Hint commanderHint_;
+  engine::BoxQuery box_;
   engine::PhysicsWorld::QueryHint allyHint_;
 
  public:
