@@ -28,7 +28,11 @@ void CommanderRegistry::Add(SoldierBehaviour* commander) {
   Entry e;
   e.soldier = engine::Ref<SoldierBehaviour>(commander);
   e.collider = commander->gameObject().GetComponent<engine::Collider>();
-  if (e.collider) e.transform = &e.collider->transform();
+  if (e.collider) {
+    e.transform = &e.collider->transform();
+    e.cell = e.transform->stampCell();
+  }
+  e.layer = static_cast<uint8_t>(commander->gameObject().layer() & 31);  // read again after any change
   commanders_.push_back(e);
   stale_ = true;
 }
@@ -45,7 +49,7 @@ void CommanderRegistry::EndOfFrame() {
 }
 
 const engine::WorldShape& CommanderRegistry::ShapeOf(Entry& e) {
-  const uint64_t stamp = e.transform->worldChangeStamp();
+  const uint64_t stamp = engine::Transform::WorldChangeStampOf(e.cell);
   const uint32_t version = e.collider->shapeVersion();
   if (stamp != e.shapeStamp || version != e.shapeVersion) {
     e.shape = e.collider->worldShape();
@@ -66,17 +70,25 @@ void CommanderRegistry::Rebuild() {
   bounds_.resize(n);
   live_.assign(n, 0);
   layers_.assign(n, 0);
+  // Objects' layers are read again only after one of them changed.
+  const bool layersKept = engine::GameObject::layerChanges() == layerChanges_;
+  layerChanges_ = engine::GameObject::layerChanges();
   for (size_t i = 0; i < n; ++i) {
     Entry& e = commanders_[i];
     SoldierBehaviour* s = e.soldier.get();
     if (!s || s->isDead || !e.collider) continue;
-    const engine::Vector3 at = s->transform().position();
-    if (consecutive) longest = std::max(longest, glm::length(at - e.builtAt));
-    e.builtAt = at;
+    // One whose transform has not moved since stands where it was read last: its step is none.
+    if (const uint64_t stamp = engine::Transform::WorldChangeStampOf(e.cell); stamp != e.builtStamp) {
+      const engine::Vector3 at = s->transform().position();
+      if (consecutive) longest = std::max(longest, glm::length(at - e.builtAt));
+      e.builtAt = at;
+      e.builtStamp = stamp;
+    }
     ShapeOf(e);
     bounds_[i] = e.bounds;
     live_[i] = 1;
-    layers_[i] = static_cast<uint8_t>(s->gameObject().layer() & 31);
+    if (!layersKept) e.layer = static_cast<uint8_t>(s->gameObject().layer() & 31);
+    layers_[i] = e.layer;
   }
   if (consecutive) margin_ = std::max(kMinMargin, 2.0f * longest);
   for (size_t i = 0; i < n; ++i)

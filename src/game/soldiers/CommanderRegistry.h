@@ -48,8 +48,11 @@ class CommanderRegistry : public engine::SceneSystem {
   struct Entry {
     engine::Ref<SoldierBehaviour> soldier;
     engine::Collider* collider = nullptr;  // on the soldier's root; lives as long as the soldier
-    const engine::Transform* transform = nullptr;  // the collider's
+    const engine::Transform* transform = nullptr;  // the collider's (the soldier's own)
+    uint32_t cell = 0;                             // its stamp cell
+    uint8_t layer = 0;                             // its object's, as last read
     engine::Vector3 builtAt{0.0f};
+    uint64_t builtStamp = 0;  // the transform's world stamp when builtAt was read
     // The collider's shape and bounds as taken at these stamps; taken again once either moves.
     engine::WorldShape shape;
     engine::Aabb bounds;
@@ -68,6 +71,7 @@ class CommanderRegistry : public engine::SceneSystem {
   std::vector<engine::Aabb> bounds_;
   std::vector<uint8_t> live_, layers_;
   int64_t builtFrame_ = -1;
+  uint64_t layerChanges_ = ~uint64_t{0};  // GameObject::layerChanges() at the last build
   bool stale_ = true;
   uint64_t list_ = 1;  // grows whenever entries leave the list, so old hints are known
   float margin_ = 0.5f;

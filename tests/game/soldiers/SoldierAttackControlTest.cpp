@@ -121,6 +121,14 @@ TEST_F(SoldierAttackControlTest, CommanderAuraMovesWithTheCommander) {
   commander.transform().setPosition({-0.8f, 0, 60});  // its body reaches 0.1 into the box
   Step();
   EXPECT_TRUE(second.soldier_HeadParticle->IsShown("CommanderBuff"));
+  // A commander put on another side's layer counts for that side from then on, where it stands.
+  SoldierBehaviour& turned = Spawn(2, false, {-3, 0, 100});
+  SoldierBehaviour& third = Spawn(0, true, {-2, 0, 101});
+  StepSeconds(0.6);
+  ASSERT_FALSE(third.soldier_HeadParticle->IsShown("CommanderBuff"));
+  turned.gameObject().setLayer(commander.gameObject().layer());
+  Step();
+  EXPECT_TRUE(third.soldier_HeadParticle->IsShown("CommanderBuff"));
   commander.gameObject().GetComponent<engine::BoxCollider>()->setSize(
       {0.1f, 1.8f, 0.1f});  // no longer, where it stands
   Step();
