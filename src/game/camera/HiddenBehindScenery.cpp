@@ -45,11 +45,19 @@ void HiddenBehindScenery::Start() {
 }
 
 void HiddenBehindScenery::LateUpdate() {
-  if (engine::Canvas* canvas = Target()) canvas->setEnabled(!Blocked());
+  engine::Canvas* canvas = Target();
+  if (!canvas) return;
+  const int8_t show = Blocked() ? 0 : 1;
+  if (show == shown_) return;
+  canvas->setEnabled(show != 0);
+  shown_ = show;
 }
 
 void HiddenBehindScenery::OnDisable() {
-  if (engine::Canvas* canvas = Target()) canvas->setEnabled(true);
+  if (engine::Canvas* canvas = Target()) {
+    canvas->setEnabled(true);
+    shown_ = 1;
+  }
 }
 
 }  // namespace game

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -21,6 +23,9 @@ class HiddenBehindScenery : public engine::Component {
   // The sibling canvas, looked up until found (components live as long as their object).
   engine::Canvas* Target();
   engine::Canvas* canvas_ = nullptr;
+  // Whether this last switched the canvas on (1) or off (0); -1 before the first frame. Only
+  // this component switches its canvas, so a frame that decides the same leaves it alone.
+  int8_t shown_ = -1;
 };
 
 }  // namespace game
