@@ -7,6 +7,13 @@ namespace engine {
 
 namespace {
 
+// How much larger than its bounds a leaf kept apart is made when it moves. These are walking
+// soldiers, about 0.08 a step: with the base class's 0.05 each one left its leaf, and was
+// taken out of the tree and put back, every step. Now that happens every few steps. Its pairs
+// with the rest are found that much early, which only means a look at pairs that do not touch
+// yet: what touches, and when, is the same.
+constexpr btScalar kApartMargin = 0.5f;
+
 // Counts new pairs as the base class does: its cleanup paces itself by them.
 struct PairAdder : btDbvt::ICollide {
   PairAdder(btDbvtBroadphase& bp, btDbvtProxy* proxy) : bp(bp), proxy(proxy) {}
@@ -90,7 +97,7 @@ void SplitBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabb
   btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
   bool moved;
   if (Intersect(proxy->leaf->volume, volume)) {
-    moved = apartTree_.update(proxy->leaf, volume, btVector3(0, 0, 0), gDbvtMargin);
+    moved = apartTree_.update(proxy->leaf, volume, btVector3(0, 0, 0), kApartMargin);
   } else {
     apartTree_.update(proxy->leaf, volume);
     moved = true;
