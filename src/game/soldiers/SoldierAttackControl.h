@@ -49,6 +49,14 @@ class SoldierAttackControl : public engine::Behaviour {
   CommanderRegistry* commanders_ = nullptr;  // the scene's, found at the first check
   CommanderRegistry::Hint commanderHint_;
   engine::BoxQuery box_;
+  // What a walking soldier's frame reads besides: the turn the box was made for (on the line
+  // of the box's rest) and the towers a look into the box found (the next line).
+  engine::Quaternion boxRotation_{1, 0, 0, 0};
+  struct TowerHit {
+    uint32_t order;
+    engine::Collider* collider;
+  };
+  std::vector<TowerHit> towers_;
   engine::PhysicsWorld::QueryHint allyHint_;
 
  public:
@@ -78,13 +86,6 @@ class SoldierAttackControl : public engine::Behaviour {
   // box is known to hold something.
   bool CommanderInBox(bool& any);
   void TowerFound(engine::Collider* c);
-
-  struct TowerHit {
-    uint32_t order;
-    engine::Collider* collider;
-  };
-  std::vector<TowerHit> towers_;
-  engine::Quaternion boxRotation_{1, 0, 0, 0};
 };
 
 }  // namespace game
