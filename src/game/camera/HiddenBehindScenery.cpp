@@ -45,11 +45,11 @@ void HiddenBehindScenery::Start() {
 }
 
 void HiddenBehindScenery::LateUpdate() {
-  engine::Canvas* canvas = Target();
-  if (!canvas) return;
+  // Once the canvas was switched, it is known to be there.
+  if (shown_ < 0 && !Target()) return;
   const int8_t show = Blocked() ? 0 : 1;
   if (show == shown_) return;
-  canvas->setEnabled(show != 0);
+  canvas_->setEnabled(show != 0);
   shown_ = show;
 }
 

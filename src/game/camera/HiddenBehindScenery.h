@@ -22,10 +22,11 @@ class HiddenBehindScenery : public engine::Component {
   bool Blocked() const;
   // The sibling canvas, looked up until found (components live as long as their object).
   engine::Canvas* Target();
-  engine::Canvas* canvas_ = nullptr;
-  // Whether this last switched the canvas on (1) or off (0); -1 before the first frame. Only
-  // this component switches its canvas, so a frame that decides the same leaves it alone.
+  // Whether this last switched the canvas on (1) or off (0); -1 until it has found its canvas
+  // and switched it once. Only this component switches its canvas, so a frame that decides
+  // the same leaves it alone. First, so that such a frame reads one line of the component.
   int8_t shown_ = -1;
+  engine::Canvas* canvas_ = nullptr;
 };
 
 }  // namespace game
