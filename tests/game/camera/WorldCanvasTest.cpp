@@ -34,7 +34,7 @@ TEST_F(WorldCanvasTest, ABarHidesBehindSceneryButNotBehindSoldiersTriggersOrWhat
   bar.transform().setLocalPosition({0, 0.6f, 0});  // within the tower's own box
   engine::Canvas& canvas = bar.AddComponent<engine::Canvas>();
   canvas.renderMode = engine::RenderMode::WorldSpace;
-  bar.AddComponent<game::HiddenBehindScenery>();
+  auto& hider = bar.AddComponent<game::HiddenBehindScenery>();
   GameObject& wall = scene().CreateGameObject("wall");
   engine::BoxCollider& box = wall.AddComponent<engine::BoxCollider>();
   box.setSize(Vector3(4.0f, 4.0f, 0.5f));
@@ -59,6 +59,18 @@ TEST_F(WorldCanvasTest, ABarHidesBehindSceneryButNotBehindSoldiersTriggersOrWhat
     Step(2);
     EXPECT_EQ(canvas.enabled(), c.shown);
   }
+  // Switched off while the bar is hidden, it shows the bar; switched on again, it hides it.
+  wall.transform().setPosition({0, 5.6f, 0});
+  wall.setTag("Untagged");
+  box.setIsTrigger(false);
+  Step(2);
+  ASSERT_FALSE(canvas.enabled());
+  hider.setEnabled(false);
+  Step(2);
+  EXPECT_TRUE(canvas.enabled());
+  hider.setEnabled(true);
+  Step(2);
+  EXPECT_FALSE(canvas.enabled());
 }
 
 class SoldierLookSidesTest : public testing_support::BattleFixture {};
