@@ -10,8 +10,8 @@ namespace {
 // How much larger than its bounds a leaf kept apart is made when it moves. These are walking
 // soldiers, about 0.08 a step: with the base class's 0.05 each one left its leaf, and was
 // taken out of the tree and put back, every step. Now that happens every few steps. Its pairs
-// with the rest are found that much early, which only means a look at pairs that do not touch
-// yet: what touches, and when, is the same.
+// with the rest are found that much early: a look at pairs that do not touch yet, and Bullet's
+// pairs listed in another order. What touches, and when, is the same.
 constexpr btScalar kApartMargin = 0.5f;
 
 // Counts new pairs as the base class does: its cleanup paces itself by them.
