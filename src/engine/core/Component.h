@@ -109,8 +109,9 @@ class Component : public Object {
   bool objectActive_ = false;
   void SendEnable();
   void SendDisable();
-  // Which per-frame calls the class overrides, and its slots in the scene's lists.
-  bool wantsUpdate_ = false, wantsLateUpdate_ = false, wantsFixedUpdate_ = false;
+  // The class's entries in the per-frame call tables (0: it does not override that call),
+  // and its slots in the scene's lists.
+  uint8_t updateCall_ = 0, lateUpdateCall_ = 0, fixedUpdateCall_ = 0;
   int updateSlot_ = -1, lateUpdateSlot_ = -1, fixedUpdateSlot_ = -1;
   bool handlesPointerDown_ = false, handlesPointerUp_ = false, handlesPointerClick_ = false;
   uint8_t physicsMessages_ = 0;

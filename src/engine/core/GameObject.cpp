@@ -57,13 +57,13 @@ void GameObject::RefreshActivity() {
   for (Transform* child : children) child->gameObject().RefreshActivity();
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c, bool wantsUpdate, bool wantsLate, bool wantsFixed) {
+void GameObject::Attach(std::unique_ptr<Component> c, uint8_t updateCall, uint8_t lateCall, uint8_t fixedCall) {
   assert(!destroyed_);
   c->gameObject_ = this;
   c->objectActive_ = activeInHierarchy_;
-  c->wantsUpdate_ = wantsUpdate;
-  c->wantsLateUpdate_ = wantsLate;
-  c->wantsFixedUpdate_ = wantsFixed;
+  c->updateCall_ = updateCall;
+  c->lateUpdateCall_ = lateCall;
+  c->fixedUpdateCall_ = fixedCall;
   if (componentCount_ < kKeptTypes) componentTypes_[componentCount_] = c->typeId_;
   components_.push_back(std::move(c));
   ++componentCount_;

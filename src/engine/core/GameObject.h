@@ -130,7 +130,7 @@ class GameObject : public Object {
     }
   }
 
-  void Attach(std::unique_ptr<Component> c, bool wantsUpdate, bool wantsLate, bool wantsFixed);
+  void Attach(std::unique_ptr<Component> c, uint8_t updateCall, uint8_t lateCall, uint8_t fixedCall);
   void ReparentInScene(Transform* oldParent, Transform* newParent);
   // Recomputes activeInHierarchy for this subtree after a change above it.
   void OnParentActivityChanged();
@@ -164,6 +164,37 @@ template <class T>
 constexpr bool OverridesLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
 template <class T>
 constexpr bool OverridesFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+// The class's own per-frame calls, made without the virtual look-up: the component is
+// exactly a T, made by AddComponent<T>.
+template <class T>
+uint8_t UpdateCallOf() {
+  if constexpr (OverridesUpdate<T>) {
+    static const uint8_t id = AddFrameCall(FrameCall::Update, [](Component& c) { static_cast<T&>(c).T::Update(); });
+    return id;
+  } else {
+    return 0;
+  }
+}
+template <class T>
+uint8_t LateUpdateCallOf() {
+  if constexpr (OverridesLateUpdate<T>) {
+    static const uint8_t id =
+        AddFrameCall(FrameCall::LateUpdate, [](Component& c) { static_cast<T&>(c).T::LateUpdate(); });
+    return id;
+  } else {
+    return 0;
+  }
+}
+template <class T>
+uint8_t FixedUpdateCallOf() {
+  if constexpr (OverridesFixedUpdate<T>) {
+    static const uint8_t id =
+        AddFrameCall(FrameCall::FixedUpdate, [](Component& c) { static_cast<T&>(c).T::FixedUpdate(); });
+    return id;
+  } else {
+    return 0;
+  }
+}
 using PointerMessage = void (Component::*)(const PointerEventData&);
 template <class T>
 constexpr bool OverridesPointerDown = !std::is_same_v<decltype(&T::OnPointerDown), PointerMessage>;
@@ -202,8 +233,7 @@ T& GameObject::AddComponent(Args&&... args) {
   base.handlesPointerUp_ = detail::OverridesPointerUp<T>;
   base.handlesPointerClick_ = detail::OverridesPointerClick<T>;
   base.physicsMessages_ = detail::PhysicsMessages<T>;
-  Attach(std::move(owned), detail::OverridesUpdate<T>, detail::OverridesLateUpdate<T>,
-         detail::OverridesFixedUpdate<T>);
+  Attach(std::move(owned), detail::UpdateCallOf<T>(), detail::LateUpdateCallOf<T>(), detail::FixedUpdateCallOf<T>());
   return ref;
 }
 

@@ -69,17 +69,17 @@ void Scene::EndBuild() {
 
 void Scene::OnComponentAttached(Component& c) {
   // Not started yet, so not runnable.
-  if (c.wantsUpdate_) {
+  if (c.updateCall_) {
     c.updateSlot_ = static_cast<int>(updaters_.size());
     updaters_.push_back(&c);
     updateRuns_.push_back(0);
   }
-  if (c.wantsLateUpdate_) {
+  if (c.lateUpdateCall_) {
     c.lateUpdateSlot_ = static_cast<int>(lateUpdaters_.size());
     lateUpdaters_.push_back(&c);
     lateUpdateRuns_.push_back(0);
   }
-  if (c.wantsFixedUpdate_) {
+  if (c.fixedUpdateCall_) {
     c.fixedUpdateSlot_ = static_cast<int>(fixedUpdaters_.size());
     fixedUpdaters_.push_back(&c);
     fixedUpdateRuns_.push_back(0);
@@ -132,27 +132,28 @@ void Scene::StartPending() {
 
 void Scene::RefreshRunnable(Component& c) {
   const uint8_t runs = c.started_ && c.enabled_ && !c.idle_ && !c.destroyed_ && c.objectActive_;
-  if (c.updateSlot_ >= 0) updateRuns_[static_cast<size_t>(c.updateSlot_)] = runs;
-  if (c.lateUpdateSlot_ >= 0) lateUpdateRuns_[static_cast<size_t>(c.lateUpdateSlot_)] = runs;
-  if (c.fixedUpdateSlot_ >= 0) fixedUpdateRuns_[static_cast<size_t>(c.fixedUpdateSlot_)] = runs;
+  // A runnable one's flag is its entry in the call table.
+  if (c.updateSlot_ >= 0) updateRuns_[static_cast<size_t>(c.updateSlot_)] = runs ? c.updateCall_ : 0;
+  if (c.lateUpdateSlot_ >= 0) lateUpdateRuns_[static_cast<size_t>(c.lateUpdateSlot_)] = runs ? c.lateUpdateCall_ : 0;
+  if (c.fixedUpdateSlot_ >= 0) fixedUpdateRuns_[static_cast<size_t>(c.fixedUpdateSlot_)] = runs ? c.fixedUpdateCall_ : 0;
 }
 
-template <class Fn>
-void Scene::RunList(std::vector<Component*>& list, const std::vector<uint8_t>& runs, Fn fn) {
+void Scene::RunList(std::vector<Component*>& list, const std::vector<uint8_t>& runs, detail::FrameCall kind) {
+  const detail::FrameFn* calls = detail::FrameCalls(kind);
   size_t n = list.size();  // components added meanwhile have not started
   // By index: a call may add to the lists. The flag is read when its turn comes, so a
   // component disabled by an earlier one this frame is skipped.
   for (size_t i = 0; i < n; ++i)
-    if (runs[i]) fn(list[i]);
+    if (const uint8_t call = runs[i]) calls[call](*list[i]);
 }
 
 void Scene::FixedUpdate(float dt) {
-  RunList(fixedUpdaters_, fixedUpdateRuns_, [](Component* c) { c->FixedUpdate(); });
+  RunList(fixedUpdaters_, fixedUpdateRuns_, detail::FrameCall::FixedUpdate);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(dt);
 }
 
 void Scene::Update() {
-  RunList(updaters_, updateRuns_, [](Component* c) { c->Update(); });
+  RunList(updaters_, updateRuns_, detail::FrameCall::Update);
 }
 
 void Scene::Animate(float dt) {
@@ -160,7 +161,7 @@ void Scene::Animate(float dt) {
 }
 
 void Scene::LateUpdate() {
-  RunList(lateUpdaters_, lateUpdateRuns_, [](Component* c) { c->LateUpdate(); });
+  RunList(lateUpdaters_, lateUpdateRuns_, detail::FrameCall::LateUpdate);
 }
 
 bool Scene::Later(const PendingDestroy& a, const PendingDestroy& b) {

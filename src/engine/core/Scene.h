@@ -112,8 +112,7 @@ class Scene {
   // Whether the component gets its per-frame calls now; kept beside each list so a frame
   // looks only at the flags, not at every component of thousands of inactive parts.
   void RefreshRunnable(Component& c);
-  template <class Fn>
-  void RunList(std::vector<Component*>& list, const std::vector<uint8_t>& runs, Fn fn);
+  void RunList(std::vector<Component*>& list, const std::vector<uint8_t>& runs, detail::FrameCall kind);
   void Compact(std::vector<Component*>& list, std::vector<uint8_t>& runs, int Component::*slot);
 
   int buildIndex_;

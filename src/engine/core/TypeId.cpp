@@ -1,11 +1,36 @@
 #include "engine/core/TypeId.h"
 
+#include <mutex>
+
+#include "engine/core/Component.h"
+
 namespace engine::detail {
 
 namespace {
 uint32_t componentIds = 0;
 uint32_t systemIds = 0;
+
+struct FrameCallTable {
+  FrameFn fn[256];
+  unsigned used;
+};
+FrameCallTable frameCalls[3] = {
+    {{nullptr, [](Component& c) { c.Update(); }}, 2},
+    {{nullptr, [](Component& c) { c.LateUpdate(); }}, 2},
+    {{nullptr, [](Component& c) { c.FixedUpdate(); }}, 2},
+};
+std::mutex frameCallsLock;
 }  // namespace
+
+uint8_t AddFrameCall(FrameCall kind, FrameFn fn) {
+  std::lock_guard<std::mutex> hold(frameCallsLock);
+  FrameCallTable& t = frameCalls[static_cast<int>(kind)];
+  if (t.used > 255) return kVirtualFrameCall;
+  t.fn[t.used] = fn;
+  return static_cast<uint8_t>(t.used++);
+}
+
+const FrameFn* FrameCalls(FrameCall kind) { return frameCalls[static_cast<int>(kind)].fn; }
 
 uint32_t NextComponentTypeId() { return componentIds++; }
 uint32_t NextSystemTypeId() { return systemIds++; }

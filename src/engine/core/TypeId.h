@@ -24,6 +24,17 @@ uint32_t SystemTypeId() {
   return id;
 }
 
+// The scene's per-frame calls go through tables of plain functions, one entry per class and
+// kind of call, handed out on first use. A pass over thousands of components then reads its
+// own flags and pointers and each component's own fields, not also the line that holds the
+// component's vtable pointer. Id 0 stands for no call; id 1 is the virtual call, taken once a
+// table is full.
+enum class FrameCall : uint8_t { Update, LateUpdate, FixedUpdate };
+using FrameFn = void (*)(Component&);
+uint8_t AddFrameCall(FrameCall kind, FrameFn fn);
+const FrameFn* FrameCalls(FrameCall kind);
+inline constexpr uint8_t kVirtualFrameCall = 1;
+
 // Whether components of class `derived` are also of class `base`, learnt once per pair
 // from one instance and remembered.
 class TypeRelations {

@@ -89,6 +89,38 @@ TEST_F(LifecycleTest, DisabledComponentSkipsFrameCallsAndWaitsToStart) {
   EXPECT_NE(std::find(g_log.begin(), g_log.end(), "r.Start"), g_log.end());
 }
 
+class LoudRecorder : public Recorder {
+ public:
+  void Update() override {
+    Recorder::Update();
+    g_log.push_back(id + ".Loud");
+  }
+};
+class QuietRecorder : public Recorder {};  // keeps the calls it inherits
+class LateComer : public Recorder {
+ public:
+  void Update() override { g_log.push_back(id + ".LateComer"); }
+};
+
+TEST_F(LifecycleTest, EachComponentGetsItsOwnClasssFrameCallsEvenOnceTheTableIsFull) {
+  GameObject& go = scene().CreateGameObject("a");
+  go.AddComponent<LoudRecorder>().id = "loud";
+  go.AddComponent<QuietRecorder>().id = "quiet";
+  go.AddComponent<Recorder>().id = "plain";
+  // Fill the update table: a class first seen after that still gets its own Update.
+  while (detail::AddFrameCall(detail::FrameCall::Update, [](Component&) { g_log.push_back("wrong"); }) !=
+         detail::kVirtualFrameCall) {
+  }
+  go.AddComponent<LateComer>().id = "late";
+  Step();
+  g_log.clear();
+  Step();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"loud.FixedUpdate", "quiet.FixedUpdate", "plain.FixedUpdate",
+                                             "late.FixedUpdate", "loud.Update", "loud.Loud", "quiet.Update", "plain.Update",
+                                             "late.LateComer", "loud.LateUpdate", "quiet.LateUpdate",
+                                             "plain.LateUpdate", "late.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, DeactivatingParentDisablesChildren) {
   GameObject& parent = scene().CreateGameObject("p");
   GameObject& child = scene().CreateGameObject("c", &parent.transform());
