@@ -17,26 +17,17 @@ class TowerBehaviour;
 // The soldier's root component: ties the other components together, is the entry point
 // of the attack cycle, applies skill hits with their timers and runs the death sequence.
 class SoldierBehaviour : public engine::Behaviour {
+  // What a shot reads of the soldier hit comes first, on the line after the object's first,
+  // with what the scans of commanders read; the one that fires reads that line and the next.
  public:
   bool isDead = false;
-
-  SoldierMovement* soldier_Movement = nullptr;
-  SoldierAttackControl* soldier_AttackControl = nullptr;
-  SoldierAnimatorController* soldier_AnimatorController = nullptr;
-  SoldierCombat* soldier_Combat = nullptr;
-  SoldierType* soldier_Type = nullptr;
-  SoldierRagdoll* soldier_Ragdoll = nullptr;
-  SoldierHeadParticleController* soldier_HeadParticle = nullptr;
-
-  engine::Ref<SoldierBehaviour> enemy_Behaviour;
-  engine::Ref<TowerBehaviour> tower_Behaviour;
-  // The status slot: the one pending stun-end or poison-end routine.
-  engine::Coroutine InvokeWait;
-
   bool soldier_Side = false;
-  int soldierIndex = 0;
   // Only CreateSoldier clears it, so whatever stands in the scene at load is a tower soldier.
   bool towerSoldier = true;
+  int soldierIndex = 0;
+
+  SoldierCombat* soldier_Combat = nullptr;
+  SoldierType* soldier_Type = nullptr;
 
   // What struck last, so the battle trace can say who killed a soldier.
   struct Blow {
@@ -45,6 +36,18 @@ class SoldierBehaviour : public engine::Behaviour {
     bool side = false;           // the striker's side
   };
   Blow lastBlow;
+
+  SoldierAttackControl* soldier_AttackControl = nullptr;
+  engine::Ref<SoldierBehaviour> enemy_Behaviour;
+  engine::Ref<TowerBehaviour> tower_Behaviour;
+
+  SoldierMovement* soldier_Movement = nullptr;
+  SoldierAnimatorController* soldier_AnimatorController = nullptr;
+  SoldierRagdoll* soldier_Ragdoll = nullptr;
+  SoldierHeadParticleController* soldier_HeadParticle = nullptr;
+
+  // The status slot: the one pending stun-end or poison-end routine.
+  engine::Coroutine InvokeWait;
 
   void Start() override;
 

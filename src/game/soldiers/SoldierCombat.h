@@ -19,9 +19,9 @@ class SoldierBehaviour;
 // A soldier's combat values and health: computed once at creation from the kind's base
 // values and a level bonus; health loss, the health bar, the shot and death effects.
 class SoldierCombat : public engine::Behaviour {
+  // What a shot reads comes first: of the soldier hit, the line after the object's first;
+  // of the one that fires, that line and the next (the effect).
  public:
-  std::vector<float> damageValues, defenceValues, healthValues, attackValues;
-
   float damageValue = 0.0f;
   float attackValue = 0.0f;
   float healthValue = 0.0f;
@@ -32,8 +32,14 @@ class SoldierCombat : public engine::Behaviour {
   SoldierBehaviour* soldier_Behaviour = nullptr;
   engine::GameObject* healthCanvas = nullptr;
   engine::Slider* healthSlider = nullptr;
+
+ private:
+  engine::EffectPool* effects_ = nullptr;
+
+ public:
   std::shared_ptr<const engine::Template> GunParticle;
   std::shared_ptr<const engine::Template> DamageParticle, BloodParticle;
+  std::vector<float> damageValues, defenceValues, healthValues, attackValues;
   std::array<engine::GameObject*, 2> FirethrowerParticles{nullptr, nullptr};
 
   void Start() override;
@@ -51,7 +57,6 @@ class SoldierCombat : public engine::Behaviour {
   void ShakeOnDeath();
   // Shot and death effects come from the scene's pool: one per shot would pile up otherwise.
   engine::EffectPool& Effects();
-  engine::EffectPool* effects_ = nullptr;
 };
 
 }  // namespace game
