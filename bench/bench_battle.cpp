@@ -118,8 +118,8 @@ void BM_BattleUnload(benchmark::State& state) {
 void BM_BattleFrame(benchmark::State& state) { Run(state, Layout::Ranks); }
 void BM_BattleCrowdFrame(benchmark::State& state) { Run(state, Layout::Crowd); }
 void BM_BattleMarchFrame(benchmark::State& state) { Run(state, Layout::March); }
-BENCHMARK(BM_BattleFrame)->Arg(50)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK(BM_BattleCrowdFrame)->Arg(50)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_BattleFrame)->Arg(50)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_BattleCrowdFrame)->Arg(50)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_BattleMarchFrame)->Arg(50)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_BattleUnload)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
