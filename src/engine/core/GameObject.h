@@ -166,30 +166,20 @@ template <class T>
 constexpr bool OverridesFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
 // The class's own per-frame calls, made without the virtual look-up: the component is
 // exactly a T, made by AddComponent<T>.
-template <class T>
-uint8_t UpdateCallOf() {
-  if constexpr (OverridesUpdate<T>) {
-    static const uint8_t id = AddFrameCall(FrameCall::Update, [](Component& c) { static_cast<T&>(c).T::Update(); });
-    return id;
-  } else {
-    return 0;
-  }
+template <class T, FrameCall kind>
+void CallOwn(Component& c) {
+  T& t = static_cast<T&>(c);
+  if constexpr (kind == FrameCall::Update)
+    t.T::Update();
+  else if constexpr (kind == FrameCall::LateUpdate)
+    t.T::LateUpdate();
+  else
+    t.T::FixedUpdate();
 }
-template <class T>
-uint8_t LateUpdateCallOf() {
-  if constexpr (OverridesLateUpdate<T>) {
-    static const uint8_t id =
-        AddFrameCall(FrameCall::LateUpdate, [](Component& c) { static_cast<T&>(c).T::LateUpdate(); });
-    return id;
-  } else {
-    return 0;
-  }
-}
-template <class T>
-uint8_t FixedUpdateCallOf() {
-  if constexpr (OverridesFixedUpdate<T>) {
-    static const uint8_t id =
-        AddFrameCall(FrameCall::FixedUpdate, [](Component& c) { static_cast<T&>(c).T::FixedUpdate(); });
+template <class T, FrameCall kind, bool overrides>
+uint8_t FrameCallOf() {
+  if constexpr (overrides) {
+    static const uint8_t id = AddFrameCall(kind, &CallOwn<T, kind>);
     return id;
   } else {
     return 0;
@@ -233,7 +223,9 @@ T& GameObject::AddComponent(Args&&... args) {
   base.handlesPointerUp_ = detail::OverridesPointerUp<T>;
   base.handlesPointerClick_ = detail::OverridesPointerClick<T>;
   base.physicsMessages_ = detail::PhysicsMessages<T>;
-  Attach(std::move(owned), detail::UpdateCallOf<T>(), detail::LateUpdateCallOf<T>(), detail::FixedUpdateCallOf<T>());
+  Attach(std::move(owned), detail::FrameCallOf<T, detail::FrameCall::Update, detail::OverridesUpdate<T>>(),
+         detail::FrameCallOf<T, detail::FrameCall::LateUpdate, detail::OverridesLateUpdate<T>>(),
+         detail::FrameCallOf<T, detail::FrameCall::FixedUpdate, detail::OverridesFixedUpdate<T>>());
   return ref;
 }
 
